@@ -1,0 +1,42 @@
+// The actor table: the player (0), the reserved slot (1) and the robots
+// (2..25), and the per-frame actor step.
+#pragma once
+#include <cstdint>
+
+struct ActorPart {
+    int32_t x;
+    int32_t y;
+    int32_t facing;     // octant 0..7: 0 north, counter-clockwise on screen
+    int32_t angle;      // degrees 0..359, 0 east, 90 south
+    int32_t move;       // direction code 0..8 (64: the P key)
+    int32_t state;      // 0 normal, 1 turning in place, 2 destroyed
+    int32_t atCell;     // robots: at the middle of a cell, may choose a step
+    int32_t laser;      // 0 ready, 1 firing, 2 spent
+    int32_t savedMove;  // robots: move put aside while shooting or scanning
+    int32_t frame;      // sequence counter, cycling 0..23
+};
+
+struct Actor {
+    ActorPart upper;  // where the body or turret is drawn
+    ActorPart lower;  // the legs, and all of the actor's state
+};
+
+constexpr int MaxActors = 26;
+extern Actor ActorTable[MaxActors];
+extern int8_t ActorCount;
+extern int8_t CurrentActor;
+extern uint8_t DeathState;  // 0 alive, 1 just killed, 2 dying, 3 restart the level
+extern uint8_t ExitState;   // 0 none, 1 transporter reached, 2 warping out, 3 next level
+
+// Destroyed robots are parked at this lower position, in cell (2, 2) of the
+// holding area (columns 0..15, rows 0..9).
+constexpr int ParkX = 18;
+constexpr int ParkY = 23;
+
+inline Actor& Current() { return ActorTable[CurrentActor]; }
+
+// Placement from a level file letter at (column, row).
+void PlacePlayer(int column, int row);
+void PlaceRobot(int index, int column, int row);
+void InitActors();
+void StepActors();

@@ -1,0 +1,12 @@
+// The fixed colours and the warp glow and fade of the WarpColours.
+#pragma once
+#include <cstdint>
+#include "platform/kit.h"
+
+extern PaletteEntries ReferencePalette;
+extern const uint8_t WarpColours[19];
+extern uint8_t WarpInFading;
+
+void InitPalette();
+void WarpOutGlow();
+void PaletteRecover();

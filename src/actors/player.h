@@ -1,0 +1,21 @@
+// The player's keys, and the turning and stepping shared by every actor.
+#pragma once
+#include <cstdint>
+
+struct ByteVector {
+    int8_t x, y;
+};
+struct StepWindow {
+    int8_t first, last;
+};
+
+extern int32_t TargetAngle;
+extern ByteVector BeamStartOffset;
+extern StepWindow BarrelWindow;
+extern uint8_t ShotQueued;
+
+// Returns '0', '1'..'8' or 'p'.
+char ReadPlayerKeys();
+void UpdateFacing();
+void MoveActor();
+void TurnTowardTarget();

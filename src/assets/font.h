@@ -1,0 +1,24 @@
+// Proportional 1-bit bitmap fonts (.wfn) and text drawing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// A whole .wfn file held in memory unchanged.
+struct Font {
+    uint8_t* data;
+    std::size_t size;
+};
+
+extern uint8_t TextColour;      // GamePalette index of ink
+extern uint8_t TextBackColour;  // GamePalette index of the rest of a glyph box
+extern int16_t TextMode;        // 0 ink only, 1 background only, else both
+extern Font* MediumFont;
+extern Font* LittleFont;
+extern Font* KitFont;
+
+Font* LoadFont(const char* name);
+void FreeFont(Font* font);
+// printf-style; at most 251 characters are drawn.
+void DrawText(int x, int y, const Font* font, const char* format, ...);
+void DrawString(int x, int y, const Font* font, const char* text);
+int DrawGlyph(int code, int x, int y, const Font* font);

@@ -1,0 +1,43 @@
+// Driving the game without a screen: options, key scripts (play and record),
+// per-frame state dumps, screenshots, the timedemo and the audio dump.
+#pragma once
+#include <cstdint>
+
+struct RunOptionsRecord {
+    const char* dataFolder;   // --data, or nullptr for the build's data folder
+    bool windowed;            // --windowed
+    int scale;                // --scale, 1..8 (2 by default in a window)
+    bool noTitle;             // --no-title
+    int firstLevel;           // --level, or -1
+    const char* world;        // --world "earth" or "edit_", or nullptr
+    const char* playFile;     // --play
+    const char* recordFile;   // --record
+    bool headless;            // --headless
+    const char* dumpFile;     // --dump-state
+    const char* timedemoFile; // --timedemo
+    bool checkLevels;         // --check-levels
+    const char* audioDumpFile;  // --audio-dump
+};
+extern RunOptionsRecord RunOptions;
+
+// Parses the real command line. Returns -1 to go on, else the exit code
+// (0 after --help or --version, 2 after a bad option or key script).
+int ParseOptions(int argc, char** argv);
+
+// Thrown by PumpFrame when the key script is used up: RunGame catches it and
+// ends through its normal teardown with exit code 0.
+struct KeyScriptFinished {};
+
+// True while key states come from a --play or --timedemo script.
+bool KeyScriptPlaying();
+// The next entry's key states; false when the script is used up.
+bool NextScriptKeys(uint8_t keys[256]);
+// --record: the key states seen by this PumpFrame call.
+void RecordKeys(const uint8_t keys[256]);
+
+// Called by the frame loop right after ShowPage: the dump line and screenshots.
+void FrameShown();
+// Called by PlaySample: the dump's sounds field.
+void NoteSampleCall(int sample, int volume);
+// Flushes the dump, the recording and the audio dump; prints the timedemo line.
+void FinishAutomation();

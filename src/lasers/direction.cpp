@@ -1,0 +1,4 @@
+// PLACEHOLDER: the lasers helper replaces this file.
+#include "lasers/direction.h"
+Direction DirectionTable[360];
+void BuildDirectionTable() {}

@@ -1,0 +1,70 @@
+// The drawing kit: two 640 x 480 pages of RGB565 pixels, palette images,
+// rectangles and PCX pictures. Portable code; the backend (SDL2 or headless)
+// only presents the shown page, keeps the clock and delivers input.
+#pragma once
+#include <cstdint>
+
+constexpr int PageWidth = 640;
+constexpr int PageHeight = 480;
+
+// An 8-bit palette image. Made by LoadPcx or NewBlock, never freed.
+// A missing image is a null pointer: it draws nothing and its size reads 0 x 0.
+struct SpriteBlock {
+    int width;
+    int height;
+    uint8_t* pixels;  // width * height palette indices, row by row
+};
+
+// 256 entries of red, green, blue holding intensities 0..63 (255 = brightest).
+using PaletteEntries = uint8_t[256][3];
+
+// Inclusive clip rectangle; DrawPage resets it to the whole page.
+struct ClipWindow {
+    int xmin, ymin, xmax, ymax;
+};
+extern ClipWindow Clip;
+
+// Page 1 is the hidden page, 0 the front page. DrawPage selects the page for
+// all later drawing and resets the clip window.
+void DrawPage(int page);
+void LockPage();
+void UnlockPage();
+// Flips the hidden page to the front (the backend presents it).
+void ShowPage(int wait);
+// The pixels of a page (0 front, 1 hidden); for screenshots and tests.
+uint16_t* PagePixels(int page);
+// The page that DrawPage selected.
+uint16_t* CurrentPagePixels();
+
+// A palette component 0..63 becomes 8-bit times 4 (255 stays 255).
+uint16_t MakeColour(int red, int green, int blue);
+uint16_t PaletteColour(const uint8_t entry[3]);
+void SetColour(uint16_t colour);
+// Inclusive corners, clipped to the clip window.
+void FillRect(int x1, int y1, int x2, int y2);
+// One pixel in the current page, clipped; used by the text drawing.
+void PutPixel(int x, int y, uint16_t colour);
+
+// Mode 1 skips index 0 and every pixel whose colour converts to RGB565 0.
+void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode);
+
+// Reads a game file name ("gfx\\play.pcx"). A missing or malformed file gives
+// nullptr and leaves the palette unchanged; otherwise the file's palette is
+// copied into palette, each component shifted right by 2.
+SpriteBlock* LoadPcx(const char* name, PaletteEntries palette);
+// Decodes a PCX held in memory. reason (if given) says why it was refused.
+SpriteBlock* DecodePcx(const uint8_t* data, std::size_t size, PaletteEntries palette, const char** reason);
+SpriteBlock* NewBlock(int width, int height);
+// Copies the inclusive rectangle (x1, y1)-(x2, y2) of source to (x, y) of target,
+// clipped to both blocks. A missing block copies nothing.
+void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int x, int y, SpriteBlock* target);
+
+// Millisecond tick counter (wrapping 32-bit) and sleeps. Headless: a virtual
+// clock that each read advances by 1 ms and each sleep by its length.
+uint32_t GetTicks();
+void SleepMs(uint32_t ms);
+
+// The kit's fatal-error path: a box captioned "Fatal Error", then exit code 1.
+[[noreturn]] void FatalError(const char* text);
+// A message box with an OK button (stderr when headless).
+void MessageBox(const char* caption, const char* text);

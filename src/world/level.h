@@ -1,0 +1,52 @@
+// The level map: 64 x 40 cells of 32-bit words, column-major, and the level
+// files that fill it.
+#pragma once
+#include <cstdint>
+
+constexpr int GridColumns = 64;
+constexpr int GridRows = 40;
+
+// Cell kinds, bits 12..15 of a cell word: walls on the east, west, north and
+// south edges; 0x3000 is the transporter.
+enum : uint32_t {
+    Empty = 0x0000,
+    WallEast = 0x8000,
+    WallWest = 0x4000,
+    WallNorth = 0x2000,
+    WallSouth = 0x1000,
+    SolidBlock = 0xF000,
+    CornerNorthEast = 0xA000,
+    CornerNorthWest = 0x6000,
+    CornerSouthWest = 0x5000,
+    CornerSouthEast = 0x9000,
+    Transporter = 0x3000,
+    RobotMarker = 0xD000,
+    PlayerStart = 0x7000,
+};
+constexpr uint32_t CellCodeMask = 0xF000;
+constexpr uint32_t PathDistanceMask = 0x07FF;
+constexpr uint32_t PathMarkBit = 0x0800;
+
+extern uint32_t MapGrid[GridColumns * GridRows];  // cell (c, r) at c * 40 + r
+extern uint8_t CellVariant[GridColumns * GridRows];
+// "level\" + world (5 characters) + two digits + ".dat", zero-terminated.
+extern char LevelPath[18];
+
+inline bool InGrid(int column, int row) {
+    return column >= 0 && column < GridColumns && row >= 0 && row < GridRows;
+}
+inline uint32_t& Cell(int column, int row) { return MapGrid[column * GridRows + row]; }
+
+// Writes "earth" or "edit_" into characters 6..10 of LevelPath.
+void SetWorldName(const char* world);
+// Characters 6..10 of LevelPath as a string.
+const char* WorldName();
+
+void LoadLevel();
+// Parses a level held in memory into MapGrid, CellVariant and the actors.
+void ParseLevel(const uint8_t* text, std::size_t size);
+// Writes MapGrid to LevelPath in the user folder. False (and a message on
+// screen and on stderr) when the save failed; the old file is then intact.
+bool SaveLevel();
+// The file text SaveLevel writes: 40 lines of 64 characters and CR LF.
+void FormatLevel(char out[40 * 66]);

@@ -1,0 +1,5 @@
+// PLACEHOLDER: the menu helper replaces this file.
+#include "world/menu.h"
+int8_t MenuState;
+uint8_t KeyLatch;
+void RunMenu() {}

@@ -1,0 +1,8 @@
+// The pause menu and the level settings.
+#pragma once
+#include <cstdint>
+
+extern int8_t MenuState;  // 0 play, 1..3 icons, 4..6 settings, 8 quit
+extern uint8_t KeyLatch;
+
+void RunMenu();
