@@ -14,4 +14,5 @@ void RestoreSurfaces() {}
 void PutQueuedChar(uint32_t) {}
 uint32_t GetQueuedChar() { return 0; }
 int HasQueuedChar() { return 0; }
+void WaitForKeyPress() {}
 void CloseRequested() { __builtin_exit(1); }

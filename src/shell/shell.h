@@ -24,5 +24,8 @@ void RestoreSurfaces();
 void PutQueuedChar(uint32_t code);
 uint32_t GetQueuedChar();
 int HasQueuedChar();
+// Waits until a key is pressed in the window (headless: returns at once);
+// used by the missing-level message before the program ends.
+void WaitForKeyPress();
 // A window close request: exit code 1 at once.
 [[noreturn]] void CloseRequested();
