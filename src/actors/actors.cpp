@@ -1,11 +1,161 @@
-// PLACEHOLDER: the simulation helper replaces this file.
+// The actor table and the per-frame actor step.
+//
+// Lifetimes: the table lives for the whole run; positions survive from one
+// level to the next (a level without "a" keeps the player where it was, and
+// the reserved slot is never placed); everything else is reset by
+// InitActors at every level start.
 #include "actors/actors.h"
+
+#include "actors/player.h"
+#include "actors/robots.h"
+#include "actors/sounds.h"
+#include "lasers/beam.h"
+#include "shell/input.h"
+#include "shell/peerlink.h"
+#include "world/menu.h"
+
 Actor ActorTable[MaxActors];
 int8_t ActorCount;
 int8_t CurrentActor;
 uint8_t DeathState;
 uint8_t ExitState;
-void PlacePlayer(int, int) {}
-void PlaceRobot(int, int, int) {}
-void InitActors() {}
-void StepActors() {}
+
+namespace {
+
+// Both ends of the death and exit sequences: 16 player frames.
+constexpr int SequenceLastFrame = 15;
+constexpr int FrameCycle = 24;
+
+// Actors parked in the holding area stand left of and above this line and
+// never trace.
+constexpr int PlayfieldEdge = 180;
+
+constexpr int BeamLimit = 2000;
+
+// The number of table entries to step, kept inside the table.
+int ActorsInUse() {
+    if (ActorCount < 0) return 0;
+    return ActorCount > MaxActors ? MaxActors : ActorCount;
+}
+
+void ResetPart(ActorPart& part) {
+    part.facing = 5;
+    part.angle = 45;
+    part.move = 0;
+    part.state = 0;
+    part.laser = 0;
+    part.savedMove = 0;
+    part.frame = 0;
+}
+
+// The player's keys and the peer link, before anyone moves. A shot that the
+// key read starts always begins at frame 0; otherwise the frame runs on.
+void ReadPlayerInput() {
+    ActorPart& player = ActorTable[0].lower;
+    const int32_t rememberedFrame = player.frame;
+    if (player.laser == 0) player.frame = 0;
+    if (DeathState == 0 && ExitState == 0 && player.state < 2)
+        player.move = ReadPlayerKeys() - '0';
+    else
+        player.move = 0;
+    PeerLinkPublishPlayer();
+    if (player.laser == 0) player.frame = rememberedFrame;
+}
+
+// The player traces its aiming line while the laser is ready, and only the
+// shot's first two frames while it is busy.
+bool MayTraceBeam(int k, const ActorPart& lower) {
+    if (lower.x + 22 <= PlayfieldEdge || lower.y + 17 <= PlayfieldEdge) return false;
+    if (lower.state >= 2) return false;
+    const ActorPart& player = ActorTable[0].lower;
+    return k >= 1 || player.laser == 0 || (player.laser > 0 && player.frame <= 1);
+}
+
+// The death and exit sequences run on the player's frame, and are tested in
+// every actor's turn.
+void AdvanceSequences() {
+    ActorPart& player = ActorTable[0].lower;
+    if (DeathState == 1) {
+        player.frame = 0;
+        DeathState = 2;
+    }
+    if (ExitState == 1) {
+        player.frame = 0;
+        ExitState = 2;
+    }
+    if (player.frame > SequenceLastFrame && DeathState == 2) DeathState = 3;
+    if (player.frame > SequenceLastFrame && ExitState == 2) ExitState = 3;
+}
+
+void StepOneActor(int k) {
+    Actor& actor = ActorTable[k];
+    ActorPart& lower = actor.lower;
+
+    if (k >= 1) {
+        if (lower.state >= 2)
+            lower.move = 0;
+        else
+            ThinkRobot();
+        actor.upper.y = lower.y - 8;
+    }
+    UpdateFacing();
+    MoveActor();
+    if (MayTraceBeam(k, lower))
+        TraceBeam(BeamDrawMode, BeamLimit, lower.x + 24 + BeamStartOffset.x, lower.y + 17 + BeamStartOffset.y,
+                  lower.angle);
+    lower.frame += 1;
+    AdvanceSequences();
+    // Only the lower part moves; the robot step brings the upper part after.
+    if (lower.frame > SequenceLastFrame && lower.state == 2) {
+        lower.x = ParkX;
+        lower.y = ParkY;
+        lower.state = 0;
+    }
+    if (k >= 1)
+        PlayRobotSounds();
+    else
+        PlayPlayerSounds();
+    if (lower.frame == FrameCycle) lower.frame = 0;
+}
+
+}  // namespace
+
+void PlacePlayer(int column, int row) {
+    Actor& player = ActorTable[0];
+    player.upper.x = column * 20 - 11;
+    player.upper.y = row * 20 - 41;
+    player.lower.x = column * 20 - 12;
+    player.lower.y = row * 20 - 10;
+}
+
+void PlaceRobot(int index, int column, int row) {
+    if (index < 2 || index >= MaxActors) return;
+    Actor& robot = ActorTable[index];
+    robot.lower.x = column * 20 - 12;
+    robot.lower.y = row * 20 - 7;
+    robot.upper.x = column * 20 - 12;
+    robot.upper.y = row * 20 - 15;
+    ActorCount = static_cast<int8_t>(index + 1);
+}
+
+void InitActors() {
+    const int count = ActorsInUse();
+    for (int k = 0; k < count; ++k) {
+        ResetPart(ActorTable[k].upper);
+        ResetPart(ActorTable[k].lower);
+    }
+}
+
+void StepActors() {
+    ReadPlayerInput();
+    if (NoRobotFiring()) FieldRebuildActive = FieldRebuildRequest;
+
+    const int count = ActorsInUse();
+    for (int k = 0; k < count; ++k) {
+        CurrentActor = static_cast<int8_t>(k);
+        StepOneActor(k);
+    }
+
+    // Escape opens the menu even while a sequence keeps the keys unread.
+    if (KeyState[KeyEscape] != 0) MenuState = 1;
+}

@@ -1,12 +1,190 @@
-// PLACEHOLDER: the simulation helper replaces this file.
+// The level map and the level files.
+//
+// A level file is read positionally: 40 rows of 64 cell characters, each row
+// followed by exactly one line-end character. The original reader ran in
+// text mode, where a CR LF pair arrives as one character, so here a CR
+// directly followed by LF counts as one character wherever it appears, and
+// a bare LF does too. Nothing resynchronises on line ends: a short or long
+// line shifts every later cell, just as it always did.
 #include "world/level.h"
+
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "actors/actors.h"
+#include "assets/font.h"
+#include "game/game.h"
+#include "platform/files.h"
+#include "platform/kit.h"
+#include "shell/shell.h"
+#include "world/panel.h"
+
 uint32_t MapGrid[GridColumns * GridRows];
 uint8_t CellVariant[GridColumns * GridRows];
-char LevelPath[18];
-void SetWorldName(const char*) {}
-const char* WorldName() { return "earth"; }
-void LoadLevel() {}
-void ParseLevel(const uint8_t*, std::size_t) {}
-bool SaveLevel() { return false; }
-void FormatLevel(char*) {}
+// Start-up writes this again before the first load; holding the same text
+// from the start keeps the buffer a valid name at every moment.
+char LevelPath[18] = "level\\earth00.dat";
+
+namespace {
+
+// Characters 6..10 of LevelPath hold the world, 11..12 the level digits.
+constexpr int WorldStart = 6;
+constexpr int WorldLength = 5;
+constexpr int DigitsStart = 11;
+
+// Every real level is 2600 or 2640 bytes; anything far beyond is not a level.
+constexpr std::size_t LevelFileLimit = 1 << 20;
+
+// The seed of the wall-variant sequence at the start of every load.
+constexpr int VariantSeed = 647;
+constexpr int VariantModulus = 32767;
+
+// The highest robot index the actor table holds.
+constexpr int LastRobotIndex = MaxActors - 1;
+
+constexpr char MissingLevelMessage[] = "Can't find cell02.dat file - hit any key to exit";
+
+struct CellCharacter {
+    uint32_t code;
+    char character;
+};
+
+// Whole-word codes and their file characters; "a" and "b" are the editor's
+// start markers, which exist in the grid only while it is open.
+constexpr CellCharacter CellCharacters[] = {
+    {Empty, '0'},           {WallEast, '1'},        {WallWest, '2'},
+    {WallNorth, '3'},       {WallSouth, '4'},       {SolidBlock, '5'},
+    {CornerNorthEast, '6'}, {CornerNorthWest, '7'}, {CornerSouthWest, '8'},
+    {CornerSouthEast, '9'}, {Transporter, '!'},     {PlayerStart, 'a'},
+    {RobotMarker, 'b'},
+};
+
+// A bounded reader over the file text that delivers CR LF as one character.
+struct LevelReader {
+    const uint8_t* text;
+    std::size_t size;
+    std::size_t at;
+};
+
+// The next character, or -1 once the text has run out.
+int ReadCharacter(LevelReader& reader) {
+    if (reader.text == nullptr || reader.at >= reader.size) return -1;
+    int ch = reader.text[reader.at++];
+    if (ch == '\r' && reader.at < reader.size && reader.text[reader.at] == '\n') {
+        ++reader.at;
+        ch = '\n';
+    }
+    return ch;
+}
+
+// The wall code of a file character; letters and unknown characters are floor.
+uint32_t CodeOfCharacter(int ch) {
+    if (ch >= '0' && ch <= '9') return CellCharacters[ch - '0'].code;
+    if (ch == '!') return Transporter;
+    return Empty;
+}
+
+char CharacterOfWord(uint32_t word) {
+    for (const CellCharacter& entry : CellCharacters)
+        if (entry.code == word) return entry.character;
+    return '0';
+}
+
+// Ends the program when a level cannot be read: the old message, on the
+// console and on screen, and one key press to acknowledge it.
+[[noreturn]] void MissingLevel() {
+    std::printf("%s\n", MissingLevelMessage);
+    std::fflush(stdout);
+    DrawPage(1);
+    SetColour(MakeColour(0, 0, 0));
+    FillRect(70, 220, 570, 250);
+    if (MediumFont != nullptr) DrawText(100, 230, MediumFont, "%s", MissingLevelMessage);
+    ShowPage(1);
+    WaitForKeyPress();
+    std::exit(1);
+}
+
+}  // namespace
+
+void SetWorldName(const char* world) {
+    if (world == nullptr) return;
+    std::size_t length = std::strlen(world);
+    for (int i = 0; i < WorldLength; ++i)
+        LevelPath[WorldStart + i] = static_cast<std::size_t>(i) < length ? world[i] : '_';
+}
+
+const char* WorldName() {
+    static char name[WorldLength + 1];
+    std::memcpy(name, LevelPath + WorldStart, WorldLength);
+    name[WorldLength] = '\0';
+    return name;
+}
+
+void ParseLevel(const uint8_t* text, std::size_t size) {
+    LevelReader reader{text, size, 0};
+    int seed = VariantSeed;
+    int robot = 1;
+
+    std::memset(MapGrid, 0, sizeof MapGrid);
+    ActorCount = 1;
+
+    for (int row = 0; row < GridRows; ++row) {
+        for (int column = 0; column < GridColumns; ++column) {
+            // Column 0 multiplies by 0, so each row restarts from its own
+            // number and the table comes out the same for every level.
+            seed = (column * seed + row) % VariantModulus;
+            CellVariant[column * GridRows + row] = static_cast<uint8_t>(seed % 10);
+
+            // A file that has run out leaves the rest of the map floor.
+            const int ch = ReadCharacter(reader);
+            if (ch == 'a') {
+                PlacePlayer(column, row);
+            } else if (ch >= 'b' && ch <= 'z') {
+                // The table holds 24 robots; later letters are floor.
+                if (robot < LastRobotIndex) {
+                    ++robot;
+                    PlaceRobot(robot, column, row);
+                    ActorCount = static_cast<int8_t>(robot + 1);
+                }
+            } else {
+                Cell(column, row) = CodeOfCharacter(ch);
+            }
+        }
+        ReadCharacter(reader);  // the line end, whatever it is
+    }
+}
+
+void LoadLevel() {
+    const int n = LevelNumber;
+    LevelPath[DigitsStart] = static_cast<char>('0' + n / 10);
+    LevelPath[DigitsStart + 1] = static_cast<char>('0' + n % 10);
+
+    uint8_t* text = nullptr;
+    std::size_t size = 0;
+    if (!ReadGameFile(LevelPath, &text, &size, LevelFileLimit)) MissingLevel();
+    ParseLevel(text, size);
+    delete[] text;
+    BuildMiniMap();
+}
+
+void FormatLevel(char out[40 * 66]) {
+    char* at = out;
+    for (int row = 0; row < GridRows; ++row) {
+        for (int column = 0; column < GridColumns; ++column) *at++ = CharacterOfWord(Cell(column, row));
+        *at++ = '\r';
+        *at++ = '\n';
+    }
+}
+
+bool SaveLevel() {
+    char text[40 * 66];
+    FormatLevel(text);
+    char error[256] = "";
+    if (!WriteGameFileAtomically(LevelPath, text, sizeof text, error, sizeof error)) {
+        std::fprintf(stderr, "droidmaze: could not save %s: %s\n", LevelPath, error[0] ? error : "write failed");
+        return false;
+    }
+    return true;
+}
