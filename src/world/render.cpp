@@ -1,10 +1,250 @@
-// PLACEHOLDER: the rendering helper replaces this file.
+// The camera and the drawing of the maze and the actors.
+//
+// Walls are raised blocks whose faces rise above their cells. Each actor is
+// drawn in between the wall images of the cells around it, by "passes" that
+// go through the draw order and pick the actors standing in a window of the
+// cell: walls in front of an actor then hide it, walls behind it do not. An
+// actor may fall into several windows and is simply drawn again each time.
 #include "world/render.h"
+
+#include "actors/actors.h"
+#include "actors/palette.h"
+#include "assets/catalogue.h"
+#include "world/editor.h"
+#include "world/level.h"
+#include "world/panel.h"
+
 int32_t CameraX;
 int32_t CameraY;
 int8_t DrawOrder[26];
 SpriteBlock* SelectedLowerImage;
 SpriteBlock* SelectedUpperImage;
-void UpdateCamera() {}
-void SortDrawOrder() {}
-void RenderWorld() {}
+
+// The actor windows of the cell steps; G is the plain floor pass.
+enum Window { W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12, G };
+
+static int ActorsInUse() {
+    if (ActorCount < 0) return 0;
+    return ActorCount > MaxActors ? MaxActors : ActorCount;
+}
+
+void UpdateCamera() {
+    int32_t focusX, focusY;
+    if (EditMode) {
+        focusX = 20 * EditCursorColumn;
+        focusY = 20 * EditCursorRow;
+    } else {
+        focusX = ActorTable[0].upper.x;
+        focusY = ActorTable[0].upper.y;
+    }
+    CameraX = focusX - 160;
+    CameraY = focusY - 100;
+}
+
+// Deeper actors (further down the screen) are drawn later. This exact
+// exchange sort decides the order of actors standing on the same line.
+void SortDrawOrder() {
+    int32_t key[MaxActors];
+    const int count = ActorsInUse();
+    for (int i = 0; i < count; ++i) {
+        key[i] = ActorTable[i].lower.y + 17;
+        DrawOrder[i] = static_cast<int8_t>(i);
+    }
+    for (int i = 0; i < count; ++i)
+        for (int j = i; j < count; ++j)
+            if (key[i] > key[j]) {
+                const int32_t k = key[i];
+                key[i] = key[j];
+                key[j] = k;
+                const int8_t d = DrawOrder[i];
+                DrawOrder[i] = DrawOrder[j];
+                DrawOrder[j] = d;
+            }
+}
+
+static bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    const bool centreColumn = cx < x + 22 && x + 22 <= cx + 20;
+    switch (window) {
+        case W1: return centreColumn && cy < y + 8 && y + 8 <= cy + 20;
+        case W2: return x + 26 <= cx + 20 && x + 32 > cx && y <= cy + 20 && y + 22 > cy;
+        case W3: return centreColumn && y - 2 <= cy + 10 && y + 17 > cy;
+        case W4: return x + 32 <= cx + 20 && x + 22 > cx && y - 2 <= cy + 20 && y + 17 > cy + 10;
+        case W5: return centreColumn && y - 2 <= cy + 20 && y + 17 > cy + 10;
+        case W6: return centreColumn && y + 8 <= cy + 20 && y + 20 > cy;
+        case W7: return centreColumn && y + 8 <= cy + 20 && y + 18 > cy;
+        case W8: return centreColumn && y + 8 <= cy + 20 && y + 7 > cy;
+        case W9: return x + 18 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 22 > cy;
+        case W10: return x + 18 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 20 > cy;
+        case W11: return x + 17 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 22 > cy;
+        case W12: return x + 18 <= cx + 20 && x + 34 > cx && y <= cy + 20 && y + 17 > cy;
+        case G: return centreColumn && cy < y + 18 && y + 18 <= cy + 20;
+    }
+    return false;
+}
+
+static int Wrap(int32_t value, int32_t limit) {
+    const int32_t m = value % limit;
+    return m < 0 ? m + limit : m;
+}
+
+static bool ValidDirection(int32_t value, int32_t rows) { return value >= 0 && value < rows; }
+
+// The legs and body pictures of actor i for this frame. The P key stores
+// move 64, and a figure with any move outside 0..8 is shown standing.
+static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
+    const ActorPart& L = ActorTable[i].lower;
+    const bool player = i == 0;
+    const int facing = Wrap(L.facing, 8);
+    const int column = Wrap(L.frame, 12);
+    const bool firing = L.frame > 0 && L.laser > 0;
+    const bool standing = L.move == 0 || L.state == 1 || !ValidDirection(L.move, 9);
+    if (standing) {
+        if (player) {
+            *legs = PlayerLegs[facing][1];
+            *body = firing ? PlayerBodyFiring[facing][1] : PlayerBody[facing][1];
+        } else {
+            *legs = RobotLegs[Wrap(L.savedMove, 9)][1];
+            *body = RobotBody[facing];
+        }
+    } else {
+        const int step = LegFrameTable[L.move][facing] & 7;
+        if (player) {
+            *legs = PlayerLegs[step][column];
+            *body = firing ? PlayerBodyFiring[facing][column] : PlayerBody[facing][column];
+        } else {
+            *legs = RobotLegs[step][column];
+            *body = RobotBody[facing];
+        }
+    }
+    if (L.state == 2) {
+        // The wreck runs frames 0..15; hold the last picture should it overrun.
+        const int wreck = L.frame < 0 ? 0 : (L.frame > 15 ? 15 : L.frame);
+        *legs = player ? PlayerWreckLegs[wreck] : RobotWreckLegs[wreck];
+        *body = player ? PlayerWreckBody[wreck] : RobotWreckBody[wreck];
+    }
+}
+
+static void DrawActor(int i, bool maySelect) {
+    const ActorPart& U = ActorTable[i].upper;
+    const ActorPart& L = ActorTable[i].lower;
+    SpriteBlock* legs;
+    SpriteBlock* body;
+    ChooseImages(i, &legs, &body);
+    if (CameraX + 10 < L.x && L.x < CameraX + 310 && CameraY + 10 < L.y - 10 && L.y - 10 < CameraY + 190)
+        PutBlock(2 * (L.x - CameraX) - 4, 2 * (L.y - 14 - CameraY), legs, GamePalette, 1);
+    if (CameraX + 10 < U.x && U.x < CameraX + 310 && CameraY + 10 < U.y && U.y < CameraY + 190)
+        PutBlock(2 * (U.x - CameraX) - 4, 2 * (U.y - 4 - CameraY), body, GamePalette, 1);
+    if (maySelect && SelectedObject == 2 * i + 11) {
+        SelectedLowerImage = legs;
+        SelectedUpperImage = body;
+    }
+}
+
+static void ActorPass(Window window, int32_t cx, int32_t cy, bool maySelect = true) {
+    const int count = ActorsInUse();
+    for (int k = 0; k < count; ++k) {
+        const int i = DrawOrder[k];
+        if (i < 0 || i >= count) continue;
+        const ActorPart& L = ActorTable[i].lower;
+        if (InWindow(window, L.x, L.y, cx, cy)) DrawActor(i, maySelect);
+    }
+}
+
+// One cell's wall pictures; all of a cell's images share one visibility test.
+struct CellImages {
+    bool visible;
+    int x, y;  // screen point of the north face's top-left corner
+};
+
+static void DrawNorth(const CellImages& at) {
+    if (at.visible) PutBlock(at.x, at.y, WallImageNorth, GamePalette, 1);
+}
+static void DrawWest(const CellImages& at) {
+    if (at.visible) PutBlock(at.x, at.y, WallImageWest, GamePalette, 1);
+}
+static void DrawEast(const CellImages& at) {
+    if (at.visible) PutBlock(at.x + 20, at.y, WallImageEast, GamePalette, 1);
+}
+static void DrawSouth(const CellImages& at, int slot) {
+    if (at.visible) PutBlock(at.x, at.y + 20, WallImageSouth[slot], GamePalette, 1);
+}
+static void DrawTransporter(const CellImages& at) {
+    if (at.visible) PutBlock(at.x, at.y, TransporterImage, GamePalette, 1);
+}
+
+// Plain south faces vary by position so long walls do not repeat every block.
+static int SouthSlot(int c, int r) { return ((c + r) * c) % 4; }
+
+static void DrawCell(int c, int r) {
+    const int32_t cx = 20 * c;
+    const int32_t cy = 20 * r;
+    const uint32_t code = InGrid(c, r) ? (Cell(c, r) & CellCodeMask) : Empty;
+    CellImages at;
+    at.visible = CameraX + 10 < cx && cx < CameraX + 310 && CameraY + 10 < cy - 21 && cy - 21 < CameraY + 190;
+    at.x = 2 * (cx - CameraX) - 2;
+    at.y = 2 * (cy - 21 - CameraY);
+    switch (code) {
+        case WallNorth:
+            ActorPass(W1, cx, cy);
+            DrawNorth(at);
+            ActorPass(W2, cx, cy);
+            ActorPass(G, cx, cy);
+            break;
+        case WallEast:
+            ActorPass(W3, cx, cy);
+            DrawEast(at);
+            ActorPass(W4, cx, cy);
+            break;
+        case WallWest:
+            ActorPass(W3, cx, cy);
+            DrawWest(at);
+            ActorPass(W5, cx, cy);
+            break;
+        case WallSouth:
+            ActorPass(W6, cx, cy);
+            DrawSouth(at, SouthSlot(c, r));
+            break;
+        case Transporter:
+            DrawTransporter(at);
+            ActorPass(W7, cx, cy, false);
+            break;
+        case SolidBlock:
+            ActorPass(W1, cx, cy);
+            DrawNorth(at);
+            DrawWest(at);
+            DrawEast(at);
+            DrawSouth(at, CellVariant[c * GridRows + r] % 10);
+            ActorPass(W8, cx, cy);
+            break;
+        case CornerNorthWest:
+            DrawNorth(at);
+            DrawWest(at);
+            ActorPass(W9, cx, cy);
+            break;
+        case CornerSouthWest:
+            ActorPass(W10, cx, cy);
+            DrawWest(at);
+            DrawSouth(at, SouthSlot(c, r));
+            break;
+        case CornerSouthEast:
+            ActorPass(W11, cx, cy);
+            DrawEast(at);
+            DrawSouth(at, SouthSlot(c, r));
+            break;
+        case CornerNorthEast:
+            ActorPass(G, cx, cy);
+            DrawNorth(at);
+            DrawEast(at);
+            ActorPass(W12, cx, cy);
+            break;
+        default:  // Empty, and the editor's start markers
+            ActorPass(G, cx, cy);
+            break;
+    }
+}
+
+void RenderWorld() {
+    if (ExitState == 2) WarpOutGlow();
+    for (int32_t r = CameraY / 20 + 1; r < (CameraY + 400) / 20; ++r)
+        for (int32_t c = CameraX / 20 + 1; c < (CameraX + 320) / 20; ++c) DrawCell(c, r);
+}
