@@ -1,0 +1,160 @@
+// The peer link: packed records, the shared block, and another process
+// following a game through it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <set>
+#include <cstdlib>
+#include <string>
+
+#include "actors/actors.h"
+#include "shell/peerlink.h"
+#include "support/scenario.h"
+
+namespace {
+
+using Bytes = std::array<int, 4>;
+
+Bytes Pack(int x, int y, int angle, int state, int laser) {
+    uint8_t record[4];
+    PackActorRecord(x, y, angle, state, laser, record);
+    return {record[0], record[1], record[2], record[3]};
+}
+
+TEST(PeerRecord, PacksFieldsIntoFourBytes) {
+    EXPECT_EQ(Pack(1000, 500, 300, 1, 0), (Bytes{0x63, 0xE8, 0xB1, 0xF4}));
+    EXPECT_EQ(Pack(0, 0, 0, 0, 1), (Bytes{0x80, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Pack(2047, 1023, 359, 2, 2), (Bytes{0x07 | (5 << 3) | 0xC0, 0xFF, 0x03 | (39 << 2), 0xFF}));
+}
+
+TEST(PeerRecord, OutOfRangeValuesSpillIntoNeighbouringBits) {
+    // x 2048: x >> 8 is 8, which lands on the angle's lowest bit.
+    EXPECT_EQ(Pack(2048, 0, 0, 0, 0), (Bytes{0x08, 0x00, 0x00, 0x00}));
+    // A robot's start y of -7: the high bits of y >> 8 fill byte 2 completely.
+    EXPECT_EQ(Pack(8, -7, 45, 0, 0), (Bytes{0x00, 0x08, 0xFF, 0xF9}));
+    // A negative x spills into every bit of byte 0.
+    EXPECT_EQ(Pack(-12, 10, 0, 0, 0), (Bytes{0xFF, 0xF4, 0x00, 0x0A}));
+}
+
+TEST(PeerRecord, UnpackGivesInRangeFieldsBack) {
+    const UnpackedActor cases[] = {{0, 0, 0, 0, 0}, {1000, 500, 300, 1, 0}, {2047, 1023, 359, 1, 1}, {288, 223, 45, 0, 1}};
+    for (const UnpackedActor& c : cases) {
+        uint8_t record[4];
+        PackActorRecord(c.x, c.y, c.angle, c.state, c.laser, record);
+        const UnpackedActor back = UnpackActorRecord(record);
+        EXPECT_EQ(back.x, c.x);
+        EXPECT_EQ(back.y, c.y);
+        EXPECT_EQ(back.angle, c.angle);
+        EXPECT_EQ(back.state, c.state);
+        EXPECT_EQ(back.laser, c.laser);
+    }
+}
+
+std::string UniqueName() { return "/droidmaze-test-" + std::to_string(getpid()); }
+
+int RefCount() { return *reinterpret_cast<const int32_t*>(PeerLinkBlock() + PeerRefCountOffset); }
+
+TEST(PeerLink, LevelStartAndPlayFramesWriteTheRecords) {
+    ReleasePeerLink();  // the one made at start-up
+    const std::string name = UniqueName();
+    ASSERT_TRUE(OpenPeerLink(name.c_str()));
+    EXPECT_EQ(RefCount(), 1);
+
+    ActorTable[1].lower = {};
+    ActorTable[1].lower.x = 1000;
+    ActorTable[1].lower.y = 500;
+    ActorTable[1].lower.angle = 300;
+    ActorTable[1].lower.state = 1;
+    ActorTable[0].lower.x = 250;
+    ActorTable[0].lower.y = 300;
+    ActorTable[0].lower.angle = 45;
+    PeerLinkPublishPlayer();
+    PeerLinkLevelStart();
+    const uint8_t* block = PeerLinkBlock();
+    EXPECT_EQ(block[PlayerRecordOffset], 0x00);
+    EXPECT_EQ(block[PlayerRecordOffset + 1], 0x30);
+    EXPECT_EQ(block[PlayerRecordOffset + 3], 300 & 0xFF);  // untouched by the level start
+    EXPECT_EQ((Bytes{block[8], block[9], block[10], block[11]}), (Bytes{0x63, 0xE8, 0xB1, 0xF4}));
+
+    ReleasePeerLink();
+    EXPECT_FALSE(PeerLinkActive());
+    EXPECT_LT(shm_open(name.c_str(), O_RDONLY, 0), 0) << "the last user removes the block";
+}
+
+TEST(PeerLink, RefusesABlockOpenToOthers) {
+    ReleasePeerLink();
+    const std::string name = UniqueName() + "-open";
+    const int file = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(file, 0);
+    fchmod(file, 0666);
+    ASSERT_EQ(ftruncate(file, PeerLinkSize), 0);
+    EXPECT_FALSE(OpenPeerLink(name.c_str()));
+    EXPECT_FALSE(PeerLinkActive());
+    PeerLinkPublishPlayer();  // without a link nothing is written, nothing breaks
+    close(file);
+    shm_unlink(name.c_str());
+}
+
+TEST(PeerLink, AStaleBlockIsWipedAndReused) {
+    ReleasePeerLink();
+    const std::string name = UniqueName() + "-stale";
+    const int file = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, PeerLinkSize), 0);
+    auto* view = static_cast<int32_t*>(mmap(nullptr, PeerLinkSize, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0));
+    view[0] = 3;  // three users that crashed long ago
+    view[1] = 0x12345678;
+    ASSERT_TRUE(OpenPeerLink(name.c_str()));
+    EXPECT_EQ(view[0], 1);
+    EXPECT_EQ(view[1], 0);
+    ReleasePeerLink();
+    munmap(view, PeerLinkSize);
+    close(file);
+}
+
+// A real game run while this process holds the block too, followed by the
+// reader in a third process.
+TEST(PeerLink, AnotherProcessFollowsTheGame) {
+    ReleasePeerLink();
+    const std::string name = UniqueName() + "-game";
+    ASSERT_TRUE(OpenPeerLink(name.c_str()));
+    setenv("DROIDMAZE_PEERLINK_NAME", name.c_str(), 1);
+
+    scenario::TempFolder folder;
+    const std::string readerOutput = (folder.path / "reader.txt").string();
+    const pid_t reader = fork();
+    if (reader == 0) {
+        const std::string binary = DROIDMAZE_BINARY_DIR "/droidmaze-peer";
+        freopen(readerOutput.c_str(), "w", stdout);
+        execl(binary.c_str(), binary.c_str(), "--name", name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    const std::string level = scenario::MakeLevel({"a0000000"});
+    const scenario::Result run = scenario::Play(level, "400 Right\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    usleep(100000);
+    kill(reader, SIGTERM);
+    waitpid(reader, nullptr, 0);
+    unsetenv("DROIDMAZE_PEERLINK_NAME");
+
+    const std::string seen = scenario::ReadFile(readerOutput);
+    EXPECT_NE(seen.find("refs 1 "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("refs 2 "), std::string::npos) << seen;
+    // The player starts at column 16 (lower x 308) and walks east 2 pixels a
+    // frame; the reader, polling, sees some of the positions on the way.
+    std::set<long> xs;
+    for (std::size_t at = seen.find("player x "); at != std::string::npos; at = seen.find("player x ", at + 1))
+        xs.insert(std::strtol(seen.c_str() + at + 9, nullptr, 10));
+    xs.erase(0);
+    EXPECT_GE(xs.size(), 2u) << seen;
+    for (long x : xs) EXPECT_TRUE(x >= 308 && x <= 308 + 2 * 400 && x % 2 == 0) << x;
+    EXPECT_EQ(RefCount(), 1) << "the game counted itself out";
+    ReleasePeerLink();
+}
+
+}  // namespace
