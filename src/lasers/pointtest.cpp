@@ -1,3 +1,221 @@
-// PLACEHOLDER: the lasers helper replaces this file.
+// What stops a beam or a probe at one point, and what the contact does: robots
+// open fire on the player, firing beams kill and destroy, the player's shot is
+// spent, the player's probe finds the transporter, and the player's line picks
+// what the status panel describes.
+//
+// Runs once per step of every first pass: about 2000 times per actor per
+// frame. The common case (open floor, nobody near) costs one pass over the
+// actors with two range checks each and four cell reads.
 #include "lasers/pointtest.h"
-uint8_t BeamPointTest(uint8_t, int32_t, int32_t) { return 0; }
+
+#include <cstdlib>
+
+#include "actors/actors.h"
+#include "actors/robots.h"
+#include "assets/catalogue.h"
+#include "lasers/beam.h"
+#include "world/level.h"
+#include "world/panel.h"
+#include "world/render.h"
+
+namespace {
+
+constexpr int32_t WorldWidth = GridColumns * 20;
+constexpr int32_t WorldHeight = GridRows * 20;
+
+// The kind of the cell under a point. Levels are closed by walls, so a beam
+// should never leave the grid; if one does, the world beyond the edge is
+// solid rock. "Outside" is decided on the point itself, before dividing,
+// because division truncates toward zero and would fold x = -5 into column 0.
+inline uint32_t KindAt(int32_t x, int32_t y) {
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(WorldWidth) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(WorldHeight))
+        return SolidBlock;
+    return MapGrid[(x / 20) * GridRows + y / 20] & CellCodeMask;
+}
+
+inline bool FreeCell(int32_t column, int32_t row) {
+    return InGrid(column, row) && (Cell(column, row) & CellCodeMask) == Empty;
+}
+
+inline bool IsPlayerShooter() { return CurrentActor == 0; }
+
+// Moves the alarm point to where the robots can reach the player: the
+// player's own cell when it is floor, else the last floor cell of the 3 x 3
+// block around it, scanned row by row. Each move keeps the point it replaces.
+void RaiseAlarmAtPlayer() {
+    const ActorPart& player = ActorTable[0].lower;
+    const int32_t cx = player.x + 22;
+    const int32_t cy = player.y + 17;
+    const int32_t column = cx / 20;
+    const int32_t row = cy / 20;
+    if (KindAt(cx, cy) == Empty) {
+        PreviousAlarmPoint = AlarmPoint;
+        AlarmPoint = {cx, cy};
+        return;
+    }
+    for (int32_t r = row - 1; r <= row + 1; ++r) {
+        for (int32_t c = column - 1; c <= column + 1; ++c) {
+            if (!FreeCell(c, r)) continue;
+            PreviousAlarmPoint = AlarmPoint;
+            AlarmPoint = {c * 20 + 10, r * 20 + 10};
+        }
+    }
+}
+
+void ActorContact(uint8_t mode, int j) {
+    ActorPart& shooter = Current().lower;
+    ActorPart& target = ActorTable[j].lower;
+    if (j == 0) {
+        if (shooter.laser == 0) {
+            // A robot's aiming line or probe has found the player.
+            shooter.frame = -1;
+            shooter.laser = 1;
+            RaiseAlarmAtPlayer();
+        } else if (shooter.laser > 0) {
+            if (shooter.frame > 15 && DeathState == 0 && ExitState == 0) {
+                DeathState = 1;
+                target.state = 2;
+            }
+        }
+        return;
+    }
+    if (shooter.laser <= 0) return;  // an aiming line simply stops at the robot
+    if (shooter.laser == 1 && (IsPlayerShooter() || shooter.frame > 17)) {
+        PreviousAlarmPoint = AlarmPoint;
+        AlarmPoint = {target.x + 22, target.y + 17};
+        target.state = 2;
+        target.frame = 0;
+        // A probe that touches a robot mid-shot destroys it but leaves the
+        // shot running; the draw trace of the same turn then ends it.
+        if (mode == BeamDrawMode) {
+            shooter.laser = 2;
+            shooter.frame = 0;
+        }
+    } else if (shooter.frame == 0) {
+        shooter.laser = 0;
+    }
+}
+
+void SelectActor(int j) {
+    const ActorPart& target = ActorTable[j].lower;
+    SelectedObject = static_cast<int8_t>(2 * j + 11);
+    const bool facingOk = target.facing >= 0 && target.facing < 8;
+    SelectedUpperImage = facingOk ? RobotBody[target.facing] : nullptr;
+    SelectedLowerImage = nullptr;
+    if (target.state == 0) {
+        if (facingOk && target.move >= 0 && target.move < 9) {
+            const int legs = LegFrameTable[target.move][target.facing];
+            const int frame = ((target.frame % 12) + 12) % 12;
+            if (legs >= 0 && legs < 9) SelectedLowerImage = RobotLegs[legs][frame];
+        }
+    } else if (target.savedMove >= 0 && target.savedMove < 9) {
+        SelectedLowerImage = RobotLegs[target.savedMove][1];
+    }
+}
+
+// A wall or the transporter ends the player's shot, and once the laser has
+// cooled down (frame 0 again) the next such stop makes it ready. Robots'
+// lasers run on their own clock (the robot step) and walls leave them alone.
+void WallContact(uint8_t mode) {
+    if (mode != BeamDrawMode || !IsPlayerShooter()) return;
+    ActorPart& shooter = ActorTable[0].lower;
+    if (shooter.laser == 1) {
+        shooter.laser = 2;
+        shooter.frame = 0;
+    } else if (shooter.laser == 2 && shooter.frame == 0) {
+        shooter.laser = 0;
+    }
+}
+
+uint8_t StopAtWall(uint8_t mode, int8_t selection) {
+    WallContact(mode);
+    if (IsPlayerShooter()) SelectedObject = selection;
+    return 1;
+}
+
+// East walls and north-east corners are looked up two pixels to the west, so
+// their triangles reach one column into the next cell. The column at ox = 1
+// of that cell stops outright, with no contact and no selection.
+inline bool InEastBand(int32_t bx) {
+    const int32_t west = ((bx - 2) / 20) * 20;
+    return west + 20 < bx && bx < west + 25;
+}
+
+}  // namespace
+
+uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
+    int count = ActorCount;
+    if (count > MaxActors) count = MaxActors;
+    for (int j = 0; j < count; ++j) {
+        if (j == CurrentActor) continue;
+        const ActorPart& t = ActorTable[j].lower;
+        if (t.state >= 2) continue;
+        // Strict hit boxes around the centre (x + 22, y + 17): the player
+        // is tall (cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5), a robot
+        // low and squat (cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11).
+        const int64_t dx = static_cast<int64_t>(bx) - (static_cast<int64_t>(t.x) + 22);
+        const int64_t dy = static_cast<int64_t>(by) - (static_cast<int64_t>(t.y) + 17);
+        const bool hit = j == 0 ? (dx > -2 && dx < 8 && dy > -15 && dy < 5)
+                                : (dx > -3 && dx < 7 && dy > -6 && dy < 11);
+        if (!hit) continue;
+        ActorContact(mode, j);
+        if (IsPlayerShooter()) SelectActor(j);
+        return 1;
+    }
+
+    // Solid blocks and the transporter are felt one pixel early on the
+    // diagonals: the cells up-left and down-right of the point count too.
+    const uint32_t here = KindAt(bx, by);
+    const uint32_t downRight = KindAt(bx + 1, by + 1);
+    const uint32_t upLeft = KindAt(bx - 1, by - 1);
+    if (here == SolidBlock || downRight == SolidBlock || upLeft == SolidBlock)
+        return StopAtWall(mode, 5);
+    constexpr uint32_t PortBits = Transporter;
+    if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits ||
+        (upLeft & PortBits) == PortBits) {
+        if (mode == BeamDrawMode) {
+            WallContact(mode);
+        } else if (IsPlayerShooter()) {
+            ExitState = 1;
+        }
+        if (IsPlayerShooter()) {
+            SelectedObject = 50;
+            SelectedObjectImage = TransporterImage;
+        }
+        return 1;
+    }
+
+    // The point is inside the grid from here on (its own cell is not solid).
+    const uint32_t west = KindAt(bx - 2, by);
+    const int32_t ox = bx % 20;
+    const int32_t oy = by % 20;
+    if (west == WallEast) {
+        if (InEastBand(bx)) return 1;
+        return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, 1) : 0;
+    }
+    switch (here) {
+    case WallWest:
+        return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, 2) : 0;
+    case WallNorth:
+        return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, 3) : 0;
+    case WallSouth:
+        return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, 4) : 0;
+    default:
+        break;
+    }
+    if (west == CornerNorthEast) {
+        if (InEastBand(bx)) return 1;
+        return ox + 1 >= oy ? StopAtWall(mode, 6) : 0;
+    }
+    switch (here) {
+    case CornerNorthWest:
+        return ox + oy <= 21 ? StopAtWall(mode, 7) : 0;
+    case CornerSouthWest:
+        return ox - 1 <= oy ? StopAtWall(mode, 8) : 0;
+    case CornerSouthEast:
+        return ox + oy >= 19 ? StopAtWall(mode, 9) : 0;
+    default:
+        return 0;
+    }
+}
