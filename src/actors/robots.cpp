@@ -1,19 +1,417 @@
-// PLACEHOLDER: the robots helper replaces this file.
+// Robot decisions and the path field.
+//
+// The field lives in the spare low twelve bits of the MapGrid words: the
+// distance from the alarm point's cell (bits 0..10, the alarm cell holds 1)
+// and a mark (bit 11) on the cells of every robot's chosen path, which keep
+// their distances when the rest of the field is cleared. A rebuild frame
+// snaps every robot to its cell middle and grows the field once per robot;
+// ordinary frames only read it. Lifetimes: the field and the flags live for
+// one level (both flags are raised at every level start); FieldLevel is
+// scratch for one build or one step.
 #include "actors/robots.h"
+
+#include <algorithm>
+
+#include "actors/actors.h"
+#include "world/level.h"
+
 WorldPoint AlarmPoint;
 WorldPoint PreviousAlarmPoint;
 uint8_t FieldRebuildRequest;
 uint8_t FieldRebuildActive;
 int32_t FieldLevel;
-void ThinkRobot() {}
-void BuildPathField() {}
-GridCell StepAlongField(int column, int row, int) { return {column, row}; }
-bool CellFree(int, int) { return true; }
-bool DiagonalFreeNE(int, int) { return true; }
-bool DiagonalFreeNW(int, int) { return true; }
-bool DiagonalFreeSW(int, int) { return true; }
-bool DiagonalFreeSE(int, int) { return true; }
-bool AnyRobotNearTarget() { return false; }
-bool NoRobotFiring() { return true; }
-void StartScan() {}
-void RobotShotStep() {}
+
+// The part of the map the wavefront sweeps and actor 1 clears.
+static constexpr int RegionFirstColumn = 16;
+static constexpr int RegionFirstRow = 10;
+// The corner where destroyed robots are parked.
+static constexpr int HoldingColumns = 16;
+static constexpr int HoldingRows = 10;
+static constexpr uint32_t HoldingWord = 5;
+// The wavefront gives up when the distance being expanded reaches this.
+static constexpr int FieldLevelLimit = 1000;
+// The last shot to end spoils the field; robots' own cells lose all distance.
+static constexpr uint32_t SpoilMapMask = 0xF801;
+static constexpr uint32_t SpoilRobotCellMask = 0xF802;
+
+// Neighbours in the order the field is grown and stepped down: east first,
+// then round counter-clockwise on screen. A diagonal passes between its
+// horizontal neighbour (column + dx, row) and its vertical one
+// (column, row + dy), which must not have a wall across that corner.
+struct Neighbour {
+    int dx, dy;
+    int32_t move;
+    uint32_t horizontalMask, verticalMask;
+};
+static constexpr Neighbour Neighbours[8] = {
+    {1, 0, 7, 0, 0},            // east
+    {1, -1, 8, 0x6000, 0x9000},  // north-east
+    {0, -1, 1, 0, 0},            // north
+    {-1, -1, 2, 0xA000, 0x5000},  // north-west
+    {-1, 0, 3, 0, 0},            // west
+    {-1, 1, 4, 0x9000, 0x6000},  // south-west
+    {0, 1, 5, 0, 0},             // south
+    {1, 1, 6, 0x5000, 0xA000},   // south-east
+};
+
+// Beyond the map edge every cell reads as a solid pillar with no distance,
+// so nothing out there is ever marked, expanded or chosen.
+static uint32_t WordAt(int column, int row) { return InGrid(column, row) ? Cell(column, row) : SolidBlock; }
+static int32_t DistanceAt(int column, int row) { return static_cast<int32_t>(WordAt(column, row) & PathDistanceMask); }
+static bool IsDiagonal(const Neighbour& n) { return n.dx != 0 && n.dy != 0; }
+
+static bool CornerOpen(int column, int row, const Neighbour& n) {
+    if (!IsDiagonal(n)) return true;
+    return (WordAt(column + n.dx, row) & n.horizontalMask) == 0 && (WordAt(column, row + n.dy) & n.verticalMask) == 0;
+}
+
+static bool InRegion(int column, int row) {
+    return column >= RegionFirstColumn && column < GridColumns && row >= RegionFirstRow && row < GridRows;
+}
+
+static int CellColumn(const ActorPart& part) { return (part.x + 22) / 20; }
+static int CellRow(const ActorPart& part) { return (part.y + 17) / 20; }
+
+static void ClearRegion() {
+    for (int column = RegionFirstColumn; column < GridColumns; ++column)
+        for (int row = RegionFirstRow; row < GridRows; ++row) Cell(column, row) &= CellCodeMask;
+}
+
+static void FillHoldingArea() {
+    for (int column = 0; column < HoldingColumns; ++column)
+        for (int row = 0; row < HoldingRows; ++row) Cell(column, row) = HoldingWord;
+}
+
+// The robot's centre lies 9..11 pixels from its cell's left and top edges.
+static int32_t AtMiddle(const ActorPart& me) {
+    const int left = CellColumn(me) * 20;
+    const int top = CellRow(me) * 20;
+    return left > me.x + 10 && left < me.x + 14 && top > me.y + 5 && top < me.y + 9;
+}
+
+// ---------------------------------------------------------------------------
+// Traffic
+
+// The cells another actor occupies or is about to enter, measured from its
+// centre and from points 3 pixels either side of it.
+struct Lookahead {
+    int x, y, xPlus, xMinus, yMinus, yPlus;
+    int32_t move;
+};
+
+static Lookahead LookFrom(const ActorPart& part) {
+    return {(part.x + 22) / 20, (part.y + 17) / 20, (part.x + 25) / 20,
+            (part.x + 19) / 20, (part.y + 14) / 20, (part.y + 20) / 20, part.move};
+}
+
+static bool Enters(const Lookahead& a, int column, int row) {
+    switch (a.move) {
+        case 3: return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row;
+        case 4: return (a.x == column + 1 && a.y == row - 1) || (a.xPlus == column + 1 && a.yMinus == row - 1);
+        case 5: return a.x == column && (a.y == row - 1 || a.yMinus == row - 1);
+        case 6: return (a.x == column - 1 && a.y == row - 1) || (a.xMinus == column - 1 && a.yMinus == row - 1);
+        case 7: return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row;
+        case 8: return (a.x == column - 1 && a.y == row + 1) || (a.xMinus == column - 1 && a.yPlus == row + 1);
+        case 1: return a.x == column && (a.y == row + 1 || a.yPlus == row + 1);
+        case 2: return (a.x == column + 1 && a.y == row + 1) || (a.xPlus == column + 1 && a.yPlus == row + 1);
+        default: return false;
+    }
+}
+
+// Counts the other actors (the player too, and the dying) for which test holds.
+template <typename Test>
+static int CountOthers(Test test) {
+    int count = 0;
+    for (int k = 0; k < ActorCount; ++k) {
+        if (k == CurrentActor) continue;
+        if (test(LookFrom(ActorTable[k].lower))) ++count;
+    }
+    return count;
+}
+
+bool CellFree(int column, int row) {
+    const int count = CountOthers([&](const Lookahead& a) {
+        return (a.x == column && a.y == row) || Enters(a, column, row);
+    });
+    return count == 0 || FieldRebuildActive != 0;
+}
+
+// The diagonal tests look for an actor crossing the same corner the other way.
+static bool ComingDown(const Lookahead& a, int column, int row, int32_t move) {
+    return a.x == column && (a.y == row + 1 || a.yPlus == row + 1) && a.move == move;
+}
+static bool ComingUp(const Lookahead& a, int column, int row, int32_t move) {
+    return a.x == column && (a.y == row - 1 || a.yMinus == row - 1) && a.move == move;
+}
+static bool ComingFromWest(const Lookahead& a, int column, int row, int32_t move) {
+    return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row && a.move == move;
+}
+static bool ComingFromEast(const Lookahead& a, int column, int row, int32_t move) {
+    return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row && a.move == move;
+}
+
+bool DiagonalFreeNE(int column, int row) {
+    const int count = CountOthers([&](const Lookahead& a) {
+        return ComingDown(a, column, row, 2) || ComingFromWest(a, column, row, 6);
+    });
+    return count == 0 || FieldRebuildActive != 0;
+}
+
+bool DiagonalFreeNW(int column, int row) {
+    const int count = CountOthers([&](const Lookahead& a) {
+        return ComingDown(a, column, row, 8) || ComingFromEast(a, column, row, 4);
+    });
+    return count == 0 || FieldRebuildActive != 0;
+}
+
+bool DiagonalFreeSW(int column, int row) {
+    const int count = CountOthers([&](const Lookahead& a) {
+        return ComingUp(a, column, row, 6) || ComingFromEast(a, column, row, 2);
+    });
+    return count == 0 || FieldRebuildActive != 0;
+}
+
+bool DiagonalFreeSE(int column, int row) {
+    const int count = CountOthers([&](const Lookahead& a) {
+        return ComingUp(a, column, row, 4) || ComingFromWest(a, column, row, 8);
+    });
+    return count == 0 || FieldRebuildActive != 0;
+}
+
+static bool DiagonalFree(int32_t move, int column, int row) {
+    switch (move) {
+        case 8: return DiagonalFreeNE(column, row);
+        case 2: return DiagonalFreeNW(column, row);
+        case 4: return DiagonalFreeSW(column, row);
+        case 6: return DiagonalFreeSE(column, row);
+        default: return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stepping down the field
+
+GridCell StepAlongField(int column, int row, int delta) {
+    if (!InGrid(column, row) || DistanceAt(column, row) != FieldLevel) return {column, row};
+    if (FieldRebuildActive == 1) Cell(column, row) |= PathMarkBit;
+    FieldLevel += delta;
+    ActorPart& me = Current().lower;
+    for (const Neighbour& n : Neighbours) {
+        const int c = column + n.dx;
+        const int r = row + n.dy;
+        if (!InGrid(c, r) || DistanceAt(c, r) != FieldLevel) continue;
+        if (!CellFree(c, r)) continue;
+        if (IsDiagonal(n) && !(CornerOpen(column, row, n) && DiagonalFree(n.move, c, r))) continue;
+        me.move = n.move;
+        return {c, r};
+    }
+    me.move = 0;
+    return {column, row};
+}
+
+// ---------------------------------------------------------------------------
+// Growing the field
+//
+// Grown as breadth-first layers: the cells a layer marks are exactly the free
+// neighbours of the cells holding that layer's distance, whichever of them
+// gets there first, so expanding layer by layer from lists marks the same
+// cells with the same distances as sweeping the whole region once per
+// distance. Cells of earlier robots' paths keep their distances and are not
+// marked again; they join the layer of their own distance, which need not
+// follow on from the wavefront (the alarm point may have moved since they
+// were marked).
+
+static constexpr int GridCells = GridColumns * GridRows;
+static int16_t LayerCells[2][GridCells];
+static int LayerSize[2];
+// Cells of the region that already held a distance when the build began,
+// ordered by distance.
+static int16_t EarlierCells[GridCells];
+static int EarlierCount;
+
+static int32_t DistanceOfIndex(int index) { return static_cast<int32_t>(MapGrid[index] & PathDistanceMask); }
+
+static void CollectEarlierCells() {
+    EarlierCount = 0;
+    for (int column = RegionFirstColumn; column < GridColumns; ++column)
+        for (int row = RegionFirstRow; row < GridRows; ++row) {
+            const uint32_t word = Cell(column, row);
+            if ((word & CellCodeMask) == 0 && (word & PathDistanceMask) != 0)
+                EarlierCells[EarlierCount++] = static_cast<int16_t>(column * GridRows + row);
+        }
+    std::sort(EarlierCells, EarlierCells + EarlierCount,
+              [](int16_t a, int16_t b) { return DistanceOfIndex(a) < DistanceOfIndex(b); });
+}
+
+// Marks the free neighbours of one open cell with the next distance; those
+// inside the region are listed for the next layer.
+static void ExpandCell(int index, uint32_t nextDistance, int16_t* next, int& nextSize) {
+    const int column = index / GridRows;
+    const int row = index % GridRows;
+    for (const Neighbour& n : Neighbours) {
+        const int c = column + n.dx;
+        const int r = row + n.dy;
+        if (!InGrid(c, r)) continue;
+        uint32_t& word = Cell(c, r);
+        if ((word & 0xFFFF) != 0) continue;  // a wall, or already on the field
+        if (!CornerOpen(column, row, n)) continue;
+        word |= nextDistance;
+        if (InRegion(c, r)) next[nextSize++] = static_cast<int16_t>(c * GridRows + r);
+    }
+}
+
+// Grows the field layer by layer until the robot's cell holds the distance
+// one above the layer just expanded, or the limit is reached. Leaves
+// FieldLevel one above the last layer expanded; true when found.
+static bool GrowField(int robotColumn, int robotRow) {
+    CollectEarlierCells();
+    int earlier = 0;
+    int current = 0;
+    LayerSize[0] = 0;
+    FieldLevel = 1;
+    bool found = false;
+    while (!found && FieldLevel < FieldLevelLimit) {
+        const int next = 1 - current;
+        LayerSize[next] = 0;
+        const uint32_t nextDistance = static_cast<uint32_t>(FieldLevel + 1);
+        for (int i = 0; i < LayerSize[current]; ++i)
+            ExpandCell(LayerCells[current][i], nextDistance, LayerCells[next], LayerSize[next]);
+        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) < FieldLevel) ++earlier;
+        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) == FieldLevel)
+            ExpandCell(EarlierCells[earlier++], nextDistance, LayerCells[next], LayerSize[next]);
+        found = DistanceAt(robotColumn, robotRow) == FieldLevel + 1;
+        ++FieldLevel;
+        current = next;
+    }
+    return found;
+}
+
+void BuildPathField() {
+    ActorPart& me = Current().lower;
+    const int robotColumn = CellColumn(me);
+    const int robotRow = CellRow(me);
+    const int alarmColumn = AlarmPoint.x / 20;
+    const int alarmRow = AlarmPoint.y / 20;
+    if (InGrid(alarmColumn, alarmRow)) Cell(alarmColumn, alarmRow) |= 1;
+
+    if (GrowField(robotColumn, robotRow)) {
+        // Walk down from the robot, marking its path. The walk ends where a
+        // step finds no lower neighbour: that step has already lowered
+        // FieldLevel, so asking again from the same cell would never end.
+        // It happens when an old mark just outside the region, or a path
+        // laid towards an earlier alarm point, leads the walk astray.
+        GridCell at = {robotColumn, robotRow};
+        while (FieldLevel > 0) {
+            const GridCell next = StepAlongField(at.column, at.row, -1);
+            if (next.column == at.column && next.row == at.row) break;
+            at = next;
+        }
+    }
+    me.move = 0;
+    for (uint32_t& word : MapGrid)
+        if ((word & PathMarkBit) == 0) word &= CellCodeMask;
+}
+
+// ---------------------------------------------------------------------------
+// Decisions
+
+bool AnyRobotNearTarget() {
+    for (int k = 1; k < ActorCount; ++k) {
+        const ActorPart& part = ActorTable[k].lower;
+        if (DistanceAt(CellColumn(part), CellRow(part)) <= 2) return true;
+    }
+    return false;
+}
+
+bool NoRobotFiring() {
+    for (int k = 1; k < ActorCount; ++k)
+        if (ActorTable[k].lower.laser == 1) return false;
+    return true;
+}
+
+// Turns the robot on the spot towards the next octant counter-clockwise.
+void StartScan() {
+    ActorPart& me = Current().lower;
+    me.state = 1;
+    me.move = me.facing + 2;
+    if (me.move == 9) me.move = 1;
+}
+
+// Once every shot has ended the field is spoilt, so the robots look again
+// for the alarm point, which the shot will usually have moved.
+static void SpoilField() {
+    for (uint32_t& word : MapGrid) word &= SpoilMapMask;
+    for (int k = 1; k < ActorCount; ++k) {
+        const ActorPart& part = ActorTable[k].lower;
+        const int column = CellColumn(part);
+        const int row = CellRow(part);
+        if (InGrid(column, row)) Cell(column, row) &= SpoilRobotCellMask;
+    }
+}
+
+void RobotShotStep() {
+    ActorPart& me = Current().lower;
+    if (me.frame == 0) {
+        me.savedMove = me.move;
+        me.move = 0;
+    }
+    if (me.frame == 23) {
+        me.laser = 0;
+        me.move = me.savedMove;
+        if (NoRobotFiring()) SpoilField();
+    }
+}
+
+static void RebuildStep() {
+    Actor& actor = Current();
+    ActorPart& me = actor.lower;
+    if (CurrentActor == 1) ClearRegion();
+    const int column = CellColumn(me);
+    const int row = CellRow(me);
+    me.x = column * 20 - 12;
+    me.y = row * 20 - 7;
+    actor.upper.x = me.x;
+    actor.upper.y = me.y - 8;
+    me.atCell = 1;
+    if (column > 15 && row > 9) BuildPathField();
+    if (CurrentActor == ActorCount - 1) {
+        FieldRebuildRequest = 0;
+        FieldRebuildActive = 0;
+    }
+}
+
+static void OrdinaryStep() {
+    ActorPart& me = Current().lower;
+    // Parked robots stand on distance 5 here, too far to count as near.
+    FillHoldingArea();
+    if (me.atCell != 1) {
+        me.atCell = AtMiddle(me);
+        return;
+    }
+    if (AnyRobotNearTarget()) {
+        if (AlarmPoint.x != PreviousAlarmPoint.x || AlarmPoint.y != PreviousAlarmPoint.y) {
+            PreviousAlarmPoint = AlarmPoint;
+            FieldRebuildRequest = 1;
+        } else {
+            if (me.state == 0) me.savedMove = me.move;
+            me.move = 0;
+            StartScan();
+        }
+        return;
+    }
+    const int column = CellColumn(me);
+    const int row = CellRow(me);
+    FieldLevel = DistanceAt(column, row);
+    StepAlongField(column, row, -1);
+    me.atCell = AtMiddle(me);
+    me.state = 0;
+}
+
+void ThinkRobot() {
+    if (Current().lower.laser > 0) {
+        RobotShotStep();
+        return;
+    }
+    if (FieldRebuildActive != 0) RebuildStep();
+    else OrdinaryStep();
+}
