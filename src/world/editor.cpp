@@ -1,10 +1,161 @@
-// PLACEHOLDER: the editor helper replaces this file.
+// The level editor: a cursor over the playing field that paints the selected
+// object into its cell in every frame the latch is set, so moving with an
+// object selected paints a trail. Escape saves the level as the editor's
+// level file, reads it back and returns to the menu's edit-mode setting.
 #include "world/editor.h"
+
+#include "actors/actors.h"
+#include "assets/catalogue.h"
+#include "game/game.h"
+#include "shell/input.h"
+#include "world/level.h"
+#include "world/menu.h"
+#include "world/render.h"
+
 uint8_t EditMode;
 int32_t EditCursorColumn;
 int32_t EditCursorRow;
 int8_t EditObject;
 int8_t EditRobotCounter;
-const uint32_t EditObjectTable[13] = {0x0000, 0x8000, 0x4000, 0x2000, 0x1000, 0xF000, 0xA000, 0x6000, 0x5000, 0x9000, 0x3000, 0xD000, 0x7000};
-void MarkActorsInGrid() {}
-void RunEditor() {}
+const uint32_t EditObjectTable[13] = {Empty,           WallEast,        WallWest,        WallNorth,   WallSouth,
+                                      SolidBlock,      CornerNorthEast, CornerNorthWest, CornerSouthWest,
+                                      CornerSouthEast, Transporter,     RobotMarker,     PlayerStart};
+
+namespace {
+
+constexpr int FirstColumn = 16, LastColumn = 62;
+constexpr int FirstRow = 10, LastRow = 28;
+constexpr int8_t PaintRobot = 11, PaintPlayer = 12, Erase = 0;
+// The robot counter starts at 2, so at most 21 robots can be painted.
+constexpr int RobotCounterLimit = 23;
+
+bool Held(uint8_t key) { return KeyState[key] != 0; }
+
+void MarkCell(int column, int row, uint32_t code) {
+    if (InGrid(column, row)) Cell(column, row) = code;
+}
+
+// At most one action a frame; a recognised key clears the latch even when it
+// changes nothing (Left at the west bound).
+void ReadEditorKeys() {
+    if (Held(KeyLeftCtrl)) {
+        if (Held(KeyLeft)) {
+            EditObject = EditObject - 1 < -1 ? 12 : EditObject - 1;
+            KeyLatch = 0;
+        } else if (Held(KeyRight)) {
+            EditObject = EditObject + 1 > 12 ? -1 : EditObject + 1;
+            KeyLatch = 0;
+        }
+        return;
+    }
+    if (Held(KeyLeft)) {
+        if (EditCursorColumn > FirstColumn) --EditCursorColumn;
+        KeyLatch = 0;
+    } else if (Held(KeyRight)) {
+        if (EditCursorColumn < LastColumn) ++EditCursorColumn;
+        KeyLatch = 0;
+    } else if (Held(KeyUp)) {
+        if (EditCursorRow > FirstRow) --EditCursorRow;
+        KeyLatch = 0;
+    } else if (Held(KeyDown)) {
+        if (EditCursorRow < LastRow) ++EditCursorRow;
+        KeyLatch = 0;
+    }
+}
+
+// The player's start can only be moved by painting it elsewhere, never
+// painted over or erased.
+void Paint() {
+    uint32_t& cell = Cell(EditCursorColumn, EditCursorRow);
+    if (EditObject == PaintPlayer)
+        for (uint32_t& word : MapGrid)
+            if (word == PlayerStart) word = Empty;
+    if (EditObject == PaintRobot) {
+        if (EditRobotCounter < RobotCounterLimit && cell != PlayerStart) cell = RobotMarker;
+    } else if (EditObject >= 0 && EditObject <= 12) {
+        if (cell != PlayerStart) cell = EditObjectTable[EditObject];
+    }
+}
+
+// Places the actors where their markers are. The player's preview stands ten
+// pixels lower than a loaded level puts it.
+void Recount() {
+    EditRobotCounter = 2;
+    ActorCount = 1;
+    for (int row = 0; row < GridRows; ++row) {
+        for (int column = 0; column < GridColumns; ++column) {
+            const uint32_t word = Cell(column, row);
+            if (word == PlayerStart) {
+                Actor& player = ActorTable[0];
+                player.upper.x = 20 * column - 11;
+                player.upper.y = 20 * row - 31;
+                player.lower.x = 20 * column - 12;
+                player.lower.y = 20 * row;
+            } else if (word == RobotMarker && EditRobotCounter < MaxActors) {
+                const int n = EditRobotCounter;
+                PlaceRobot(n, column, row);
+                EditRobotCounter = n + 1;
+                ActorCount = n + 1;
+            }
+        }
+    }
+}
+
+void CloseEditor() {
+    EditMode = 0;
+    if (!SaveLevel()) ShowSaveFailure();
+    KeyLatch = 0;
+    ReloadLevel();
+    MenuState = 6;
+}
+
+void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1); }
+
+// Drawn before the world, so the walls of the cursor's cell and of the cells
+// south of it may cover parts of it. Entry 245 is lit only for the cursor.
+void DrawCursor() {
+    const int cx = 20 * EditCursorColumn - CameraX;
+    const int cy = 20 * EditCursorRow - CameraY;
+    uint8_t* colour = GamePalette[245];
+    colour[0] = EditObject == Erase ? 255 : 0;
+    colour[1] = EditObject == Erase ? 0 : 255;
+    colour[2] = 0;
+    for (int i = 0; i < 20; ++i) {
+        DrawCursorPixel(2 * (cx + i), 2 * cy);
+        DrawCursorPixel(2 * (cx + i), 2 * cy + 38);
+    }
+    for (int i = 0; i < 20; ++i) {
+        DrawCursorPixel(2 * cx, 2 * (cy + i));
+        DrawCursorPixel(2 * cx + 38, 2 * (cy + i));
+    }
+    if (EditObject == Erase) {
+        for (int i = 0; i < 20; ++i) {
+            DrawCursorPixel(2 * (cx + i), 2 * (cy + i));
+            DrawCursorPixel(2 * (cx + 19 - i), 2 * (cy + i));
+        }
+    }
+    colour[0] = colour[1] = colour[2] = 47;
+}
+
+}  // namespace
+
+void MarkActorsInGrid() {
+    const Actor& player = ActorTable[0];
+    MarkCell((player.upper.x + 22) / 20, (player.upper.y + 45) / 20, PlayerStart);
+    for (int i = 2; i < ActorCount; ++i) {
+        const Actor& robot = ActorTable[i];
+        MarkCell((robot.upper.x + 22) / 20, (robot.upper.y + 27) / 20, RobotMarker);
+    }
+}
+
+void RunEditor() {
+    if (KeyLatch) {
+        ReadEditorKeys();
+        Paint();
+        Recount();
+        if (Held(KeyEscape)) CloseEditor();
+    }
+    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown) && !Held(KeyEscape) && !Held(KeySpace))
+        KeyLatch = 1;
+    DrawCursor();
+}

@@ -1,5 +1,176 @@
-// PLACEHOLDER: the menu helper replaces this file.
+// The pause menu: three icons in the top band (resume, quit, settings) and
+// the level settings in the panel's right column (level, world, editor).
+// One action per key press: KeyLatch is cleared by an action and set again
+// once the keys the current state watches are all released.
 #include "world/menu.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "actors/palette.h"
+#include "assets/catalogue.h"
+#include "assets/font.h"
+#include "game/game.h"
+#include "shell/input.h"
+#include "world/editor.h"
+#include "world/level.h"
+
 int8_t MenuState;
 uint8_t KeyLatch;
-void RunMenu() {}
+
+namespace {
+
+enum : int8_t { Closed = 0, PlayIcon = 1, ExitIcon = 2, EditIcon = 3, LevelSetting = 4, WorldSetting = 5, EditSetting = 6, Quit = 8 };
+
+constexpr int HighestMenuLevel = 90;
+
+// A failed save is shown for this many frames.
+constexpr int SaveMessageFrames = 60;
+int SaveMessageLeft;
+
+bool Held(uint8_t key) { return KeyState[key] != 0; }
+
+void DrawIcons() {
+    PutBlock(71, 73, IconPlay, GamePalette, 1);
+    PutBlock(121, 73, IconExit, GamePalette, 1);
+    PutBlock(171, 73, IconEdit, GamePalette, 1);
+}
+
+// The highlighted icon is drawn once more in brighter greens, then the two
+// entries are put back; ReferencePalette keeps them meanwhile.
+void HighlightIcon() {
+    SpriteBlock* const icons[3] = {IconPlay, IconExit, IconEdit};
+    const int xs[3] = {71, 121, 171};
+    for (int entry : {45, 47})
+        for (int c = 0; c < 3; ++c) ReferencePalette[entry][c] = GamePalette[entry][c];
+    GamePalette[45][0] = 0, GamePalette[45][1] = 25, GamePalette[45][2] = 0;
+    GamePalette[47][0] = 0, GamePalette[47][1] = 35, GamePalette[47][2] = 0;
+    PutBlock(xs[MenuState - 1], 73, icons[MenuState - 1], GamePalette, 1);
+    for (int entry : {45, 47})
+        for (int c = 0; c < 3; ++c) GamePalette[entry][c] = ReferencePalette[entry][c];
+}
+
+void ActOnIcon() {
+    HighlightIcon();
+    if (!Held(KeyReturn)) return;
+    if (MenuState == PlayIcon) {
+        MenuState = Closed;
+    } else if (MenuState == ExitIcon) {
+        MenuState = Quit;
+    } else {
+        MenuState = LevelSetting;
+        KeyLatch = 1;
+    }
+}
+
+void ActOnLevelSetting() {
+    if (KeyLatch && (Held(KeyLeft) || Held(KeyRight))) {
+        // At a limit the same level is reloaded all the same.
+        if (Held(KeyLeft)) {
+            if (LevelNumber > 0) --LevelNumber;
+        } else if (LevelNumber < HighestMenuLevel) {
+            ++LevelNumber;
+        }
+        KeyLatch = 0;
+        ReloadLevel();
+    }
+    if (Held(KeyEscape)) MenuState = EditIcon;
+}
+
+// The world is switched without the latch: holding the key reloads every frame.
+void ActOnWorldSetting() {
+    if (Held(KeyLeft)) {
+        SetWorldName("earth");
+        ReloadLevel();
+    } else if (Held(KeyRight)) {
+        SetWorldName("edit_");
+        ReloadLevel();
+    }
+    if (Held(KeyEscape)) MenuState = EditIcon;
+}
+
+void ActOnEditSetting() {
+    if (Held(KeyLeft)) {
+        EditMode = 0;
+    } else if (Held(KeyRight)) {
+        EditMode = 1;
+        EditCursorColumn = 16;
+        EditCursorRow = 10;
+        EditObject = -2;
+        SetWorldName("edit_");
+        ReloadLevel();
+        MarkActorsInGrid();
+        KeyLatch = 1;
+    }
+    if (Held(KeyEscape)) MenuState = EditIcon;
+}
+
+void MoveBetweenIcons() {
+    if (KeyLatch) {
+        if (Held(KeyRight)) {
+            MenuState = MenuState == EditIcon ? PlayIcon : MenuState + 1;
+            KeyLatch = 0;
+        } else if (Held(KeyLeft)) {
+            MenuState = MenuState == PlayIcon ? EditIcon : MenuState - 1;
+            KeyLatch = 0;
+        }
+    }
+    if (!Held(KeyLeft) && !Held(KeyRight)) KeyLatch = 1;
+}
+
+void MoveBetweenSettings() {
+    if (KeyLatch && !Held(KeyLeftCtrl)) {
+        if (Held(KeyDown)) {
+            MenuState = MenuState == EditSetting ? LevelSetting : MenuState + 1;
+            KeyLatch = 0;
+        } else if (Held(KeyUp)) {
+            MenuState = MenuState == LevelSetting ? EditSetting : MenuState - 1;
+            KeyLatch = 0;
+        }
+    }
+    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown)) KeyLatch = 1;
+}
+
+void DrawSaveMessage() {
+    if (SaveMessageLeft <= 0) return;
+    --SaveMessageLeft;
+    const uint8_t colour = TextColour;
+    TextColour = 11;
+    DrawText(80, 106, MediumFont, "could not save %s", LevelPath);
+    DrawText(80, 120, MediumFont, "the earlier file is unchanged");
+    TextColour = colour;
+}
+
+}  // namespace
+
+void ShowSaveFailure() { SaveMessageLeft = SaveMessageFrames; }
+
+void RunMenu() {
+    DrawIcons();
+    DrawSaveMessage();
+    if (MenuState == Closed) return;
+
+    switch (MenuState) {
+        case PlayIcon:
+        case ExitIcon:
+        case EditIcon:
+            ActOnIcon();
+            break;
+        case LevelSetting:
+            ActOnLevelSetting();
+            break;
+        case WorldSetting:
+            ActOnWorldSetting();
+            break;
+        case EditSetting:
+            ActOnEditSetting();
+            break;
+        default:
+            return;
+    }
+
+    if (MenuState >= PlayIcon && MenuState <= EditIcon)
+        MoveBetweenIcons();
+    else if (MenuState >= LevelSetting && MenuState <= EditSetting)
+        MoveBetweenSettings();
+}
