@@ -1,11 +1,212 @@
-// PLACEHOLDER: the shell helper replaces this file.
+// The main routine: start-up, the level loop, the frame loop with its pace,
+// and the teardown.
+//
+// Lifetimes: everything loaded at start-up (images, sounds, fonts, the
+// direction table) lives for the run; the level-start reset below renews the
+// play state of one level; a frame touches only the pages and the play state.
 #include "game/game.h"
+
+#include "actors/actors.h"
+#include "actors/palette.h"
+#include "actors/player.h"
+#include "actors/robots.h"
+#include "assets/catalogue.h"
+#include "assets/font.h"
+#include "automation/automation.h"
+#include "game/title.h"
+#include "lasers/direction.h"
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/sound.h"
+#include "shell/input.h"
+#include "shell/peerlink.h"
+#include "shell/shell.h"
+#include "world/editor.h"
+#include "world/level.h"
+#include "world/menu.h"
+#include "world/panel.h"
+#include "world/render.h"
+
 int8_t LevelNumber;
 uint8_t StartPauseDone;
 uint32_t TickCalibration;
 uint32_t LastFrameTick;
 uint32_t FrameStartTick;
-void RunGame(int, char**) {}
-void PaceFrame() {}
+
 uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
-void ReloadLevel() {}
+
+// The budget covers the whole frame, so only what the drawing left over is
+// waited. Sleeping until just short of the deadline and spinning the last
+// moment keeps the period on the budget without holding a core all frame.
+static constexpr uint32_t SpinMargin = 2;
+
+void PaceFrame() {
+    const uint32_t budget = FrameBudget(TickCalibration);
+    for (;;) {
+        FrameStartTick = GetTicks();
+        const uint32_t elapsed = FrameStartTick - LastFrameTick;
+        if (elapsed >= budget) break;
+        const uint32_t left = budget - elapsed;
+        if (left > SpinMargin) SleepMs(left - SpinMargin);
+    }
+    LastFrameTick = GetTicks();
+}
+
+static void ResetAlarmAndSequences() {
+    FieldRebuildRequest = 1;
+    FieldRebuildActive = 1;
+    DeathState = 0;
+    AlarmPoint.x = ActorTable[0].lower.x + 22;
+    AlarmPoint.y = ActorTable[0].lower.y + 17;
+    PreviousAlarmPoint = AlarmPoint;
+}
+
+static void ResetLevelEnd() {
+    ExitState = 0;
+    StartPauseDone = 0;
+    SelectedObject = 0;
+}
+
+static void LevelStartReset() {
+    MenuState = 0;
+    ResetAlarmAndSequences();
+    EditMode = 0;
+    KeyLatch = 0;
+    ShotQueued = 0;
+    ResetLevelEnd();
+    PeerLinkLevelStart();
+}
+
+void ReloadLevel() {
+    LoadLevel();
+    InitActors();
+    ResetAlarmAndSequences();
+    ShotQueued = 0;
+    ResetLevelEnd();
+}
+
+
+static void Outline(int x1, int y1, int x2, int y2) {
+    FillRect(x1, y1, x1, y2);
+    FillRect(x2, y1, x2, y2);
+    FillRect(x1, y1, x2, y1);
+    FillRect(x1, y2, x2, y2);
+}
+
+// Drawn over whatever the world put outside the play area.
+static void DrawScreenFrame() {
+    SetColour(MakeColour(0, 0, 0));
+    FillRect(70, 0, 639, 99);
+    FillRect(0, 0, 70, 479);
+    FillRect(570, 100, 639, 479);
+    FillRect(330, 381, 639, 385);
+    FillRect(330, 470, 639, 479);
+    FillRect(526, 385, 639, 471);
+    SetColour(MakeColour(2, 2, 2));
+    FillRect(74, 384, 566, 476);
+    SetColour(MakeColour(10, 10, 10));
+    Outline(71, 381, 569, 479);
+    SetColour(MakeColour(8, 8, 8));
+    Outline(72, 382, 568, 478);
+    SetColour(MakeColour(5, 5, 5));
+    Outline(73, 383, 567, 477);
+}
+
+// The first frame of a level stays on screen, every actor at its start,
+// until the player moves, presses P or Escape. The screen is not redrawn.
+static void LevelStartPause() {
+    StartPauseDone = 1;
+    for (;;) {
+        PumpFrame();
+        const char key = ReadPlayerKeys();
+        if (key != '0' || KeyState[KeyEscape]) return;
+    }
+}
+
+static void RunFrame() {
+    PumpFrame();
+    if (SurfacesLost) RestoreSurfaces();
+    UpdateCamera();
+    DrawPage(1);
+    SetColour(MakeColour(15, 15, 17));
+    FillRect(70, 100, 570, 380);
+    LockPage();
+    if (ExitState != 2 && MenuState == 0) PaletteRecover();
+    if (EditMode == 1) RunEditor();
+    SortDrawOrder();
+    RenderWorld();
+    if (MenuState == 0) StepActors();
+    UnlockPage();
+    DrawScreenFrame();
+    PutBlock(71, 73, IconPlay, GamePalette, 1);
+    PutBlock(121, 73, IconExit, GamePalette, 1);
+    PutBlock(171, 73, IconEdit, GamePalette, 1);
+    if (EditMode == 0) RunMenu();
+    DrawStatusPanel();
+    PaceFrame();
+    ShowPage(1);
+    FrameShown();
+    if (StartPauseDone == 0 && MenuState == 0) LevelStartPause();
+    // One frame before the restart the player's look is refreshed from its
+    // keys, so the last frame of the destruction shows it normal again.
+    if (ActorTable[0].lower.frame == 15 && DeathState == 2) {
+        StartPauseDone = 1;
+        ReadPlayerKeys();
+    }
+}
+
+static void PlayLevels() {
+    while (MenuState < 8) {
+        LoadLevel();
+        InitActors();
+        LevelStartReset();
+        do RunFrame();
+        while (DeathState != 3 && ExitState != 3 && MenuState < 8);
+        if (ExitState == 3) {
+            LevelNumber = static_cast<int8_t>(LevelNumber + 1);
+            if (LevelNumber > 99) {
+                LevelNumber = 0;
+                RunEnding();
+            }
+        }
+    }
+}
+
+static void StartUp() {
+    BuildDirectionTable();
+    CreateKeyboard();
+    StartVideo();
+    LoadSounds();
+    if (RunOptions.noTitle)
+        SkipTitle();
+    else
+        RunTitle();
+    LoadSprites();
+    if (RunOptions.world != nullptr) SetWorldName(RunOptions.world);
+    LevelNumber = static_cast<int8_t>(RunOptions.firstLevel >= 0 ? RunOptions.firstLevel : 0);
+    InitPalette();
+}
+
+// The timer ends before the sound output closes: its callback services the
+// sound layer.
+static void TearDown() {
+    ReleasePeerLink();
+    PlatformStopTimer();
+    ReleaseKeyboard();
+    FinishAutomation();
+    SoundShutdown();
+    FreeFont(KitFont);
+    KitFont = nullptr;
+    // The kit's viewport and tables are plain statics here: nothing to free.
+    ReleaseInput();
+}
+
+void RunGame(int, char**) {
+    try {
+        StartUp();
+        PlayLevels();
+    } catch (const KeyScriptFinished&) {
+        // The replay is over wherever it stood; the game ends as after a quit.
+    }
+    TearDown();
+}

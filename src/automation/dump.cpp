@@ -1,0 +1,132 @@
+// The state dump: one JSON line per frame of the frame loop.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "actors/actors.h"
+#include "actors/palette.h"
+#include "actors/player.h"
+#include "actors/robots.h"
+#include "assets/catalogue.h"
+#include "automation/automation.h"
+#include "automation/session.h"
+#include "game/game.h"
+#include "platform/sound.h"
+#include "world/editor.h"
+#include "world/level.h"
+#include "world/menu.h"
+#include "world/panel.h"
+#include "world/render.h"
+
+static std::FILE* DumpFile;
+
+// PlaySample calls since the last line. A frame starts at most a few dozen
+// samples; a flood beyond the table is dropped rather than allocated for.
+struct SampleCall {
+    int sample;
+    int volume;
+};
+static constexpr int MaxSampleCalls = 1024;
+static SampleCall SampleCalls[MaxSampleCalls];
+static int SampleCallCount;
+
+static char Line[1 << 16];
+static std::size_t LineUsed;
+
+static void Put(const char* format, ...) {
+    if (LineUsed >= sizeof Line) return;
+    va_list args;
+    va_start(args, format);
+    const int written = std::vsnprintf(Line + LineUsed, sizeof Line - LineUsed, format, args);
+    va_end(args);
+    if (written > 0) LineUsed += static_cast<std::size_t>(written);
+    if (LineUsed > sizeof Line - 1) LineUsed = sizeof Line - 1;
+}
+
+static void PutJsonString(const char* text) {
+    Put("\"");
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == '"' || ch == '\\')
+            Put("\\%c", ch);
+        else if (ch < 0x20 || ch >= 0x7F)
+            Put("\\u%04x", ch);
+        else
+            Put("%c", ch);
+    }
+    Put("\"");
+}
+
+static uint32_t GridHash() {
+    uint32_t hash = 2166136261u;
+    for (const uint32_t word : MapGrid) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (word >> (8 * byte)) & 0xFF;
+            hash *= 16777619u;
+        }
+    }
+    return hash;
+}
+
+static void PutActorPart(const ActorPart& part, bool full) {
+    if (!full) {
+        Put("%d,%d,%d", part.x, part.y, part.facing);
+        return;
+    }
+    Put("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", part.x, part.y, part.facing, part.angle, part.move, part.state, part.atCell,
+        part.laser, part.savedMove, part.frame);
+}
+
+bool OpenDump(const char* path) {
+    DumpFile = std::fopen(path, "wb");
+    return DumpFile != nullptr;
+}
+
+void CloseDump() {
+    if (DumpFile == nullptr) return;
+    std::fclose(DumpFile);
+    DumpFile = nullptr;
+}
+
+void WriteDumpLine(uint64_t frame) {
+    if (DumpFile == nullptr) return;
+    LineUsed = 0;
+    Put("{\"frame\":%llu,\"level\":%d,\"world\":", static_cast<unsigned long long>(frame), LevelNumber);
+    PutJsonString(WorldName());
+    Put(",\"menu\":%d,\"edit\":%d,\"death\":%d,\"exit\":%d,\"selected\":%d,\"shotQueued\":%d", MenuState, EditMode,
+        DeathState, ExitState, SelectedObject, ShotQueued);
+    Put(",\"camera\":[%d,%d],\"alarm\":[%d,%d],\"prevAlarm\":[%d,%d]", CameraX, CameraY, AlarmPoint.x, AlarmPoint.y,
+        PreviousAlarmPoint.x, PreviousAlarmPoint.y);
+    Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", FieldRebuildRequest, FieldRebuildActive, EditCursorColumn,
+        EditCursorRow, EditObject);
+    Put(",\"actors\":[");
+    const int count = ActorCount < 0 ? 0 : (ActorCount > MaxActors ? MaxActors : ActorCount);
+    for (int i = 0; i < count; ++i) {
+        Put(i ? ",[" : "[");
+        PutActorPart(ActorTable[i].upper, false);
+        Put(",");
+        PutActorPart(ActorTable[i].lower, true);
+        Put("]");
+    }
+    Put("],\"grid\":\"%08x\",\"sounds\":[", GridHash());
+    for (int i = 0; i < SampleCallCount; ++i) {
+        Put(i ? ",[" : "[");
+        PutJsonString(SoundSampleName(SampleCalls[i].sample));
+        Put(",%d]", SampleCalls[i].volume);
+    }
+    SampleCallCount = 0;
+    Put("],\"warp\":[");
+    for (int i = 0; i < 19; ++i) {
+        const uint8_t* entry = GamePalette[WarpColours[i]];
+        Put(i ? ",%d,%d,%d" : "%d,%d,%d", entry[0], entry[1], entry[2]);
+    }
+    Put("]}\n");
+    std::fwrite(Line, 1, LineUsed, DumpFile);
+}
+
+void NoteSampleCall(int sample, int volume) {
+    if (DumpFile == nullptr || SampleCallCount >= MaxSampleCalls) return;
+    SampleCalls[SampleCallCount].sample = sample;
+    SampleCalls[SampleCallCount].volume = volume;
+    ++SampleCallCount;
+}
