@@ -1,0 +1,224 @@
+// Placement, the level-start reset of the actors, and the order of the
+// per-frame actor step.
+#include "common.h"
+#include "lasers/beam.h"
+
+using namespace simcore;
+
+namespace {
+
+void Hold(std::initializer_list<uint8_t> keys) {
+    std::memset(KeyState, 0, sizeof KeyState);
+    for (uint8_t key : keys) KeyState[key] = 0x80;
+}
+
+TEST_F(World, PlacementFormulas) {
+    PlacePlayer(30, 15);
+    EXPECT_EQ(ActorTable[0].upper.x, 589);
+    EXPECT_EQ(ActorTable[0].upper.y, 259);
+    EXPECT_EQ(ActorTable[0].lower.x, 588);
+    EXPECT_EQ(ActorTable[0].lower.y, 290);
+    PlaceRobot(2, 30, 15);
+    EXPECT_EQ(ActorTable[2].upper.x, 588);
+    EXPECT_EQ(ActorTable[2].upper.y, 285);
+    EXPECT_EQ(ActorTable[2].lower.x, 588);
+    EXPECT_EQ(ActorTable[2].lower.y, 293);
+    EXPECT_EQ(ActorCount, 3);
+    // Column 0 and row 0 give negative positions; nothing is clamped.
+    PlacePlayer(0, 0);
+    EXPECT_EQ(ActorTable[0].lower.x, -12);
+    EXPECT_EQ(ActorTable[0].upper.y, -41);
+    // Indices outside the robots' part of the table are refused.
+    const Actor before = ActorTable[1];
+    PlaceRobot(1, 5, 5);
+    PlaceRobot(26, 5, 5);
+    PlaceRobot(-3, 5, 5);
+    EXPECT_EQ(std::memcmp(&before, &ActorTable[1], sizeof before), 0);
+    EXPECT_EQ(ActorCount, 3);
+}
+
+TEST_F(World, InitActorsResetsEveryPartInUseButNotPositions) {
+    ActorCount = 4;
+    for (int k = 0; k < MaxActors; ++k) {
+        ActorTable[k].upper = {k, -k, 1, 2, 3, 2, 1, 1, 7, 20};
+        ActorTable[k].lower = {100 + k, 200 + k, 1, 2, 3, 2, 1, 1, 7, 20};
+    }
+    InitActors();
+    for (int k = 0; k < 4; ++k) {
+        for (ActorPart* part : {&ActorTable[k].upper, &ActorTable[k].lower}) {
+            EXPECT_EQ(part->facing, 5);
+            EXPECT_EQ(part->angle, 45);
+            EXPECT_EQ(part->move, 0);
+            EXPECT_EQ(part->state, 0);
+            EXPECT_EQ(part->laser, 0);
+            EXPECT_EQ(part->savedMove, 0);
+            EXPECT_EQ(part->frame, 0);
+            EXPECT_EQ(part->atCell, 1);  // left as it was
+        }
+        EXPECT_EQ(ActorTable[k].upper.x, k);
+        EXPECT_EQ(ActorTable[k].upper.y, -k);
+        EXPECT_EQ(ActorTable[k].lower.x, 100 + k);
+        EXPECT_EQ(ActorTable[k].lower.y, 200 + k);
+    }
+    // Entries beyond ActorCount are not touched.
+    EXPECT_EQ(ActorTable[4].lower.angle, 2);
+    EXPECT_EQ(ActorTable[25].upper.frame, 20);
+}
+
+// The player stands in open floor, inside the playing field, on a level
+// without robots.
+class Step : public World {
+protected:
+    void SetUp() override {
+        World::SetUp();
+        BuildDirectionTable();
+        PlacePlayer(30, 15);
+        InitActors();
+    }
+    ActorPart& Player() { return ActorTable[0].lower; }
+};
+
+TEST_F(Step, NewShotRestartsThePlayersFrame) {
+    Player().frame = 7;
+    Hold({KeySpace});
+    StepActors();
+    // The shot begins at 0 and the step then advances it once; the trace of
+    // the same turn may already have spent it (laser 2, frame 0 again).
+    EXPECT_NE(Player().laser, 0);
+    EXPECT_EQ(Player().frame, 1);
+}
+
+TEST_F(Step, FrameRunsOnWithoutANewShot) {
+    Player().frame = 7;
+    Hold({});
+    StepActors();
+    EXPECT_EQ(Player().frame, 8);
+    EXPECT_EQ(Player().laser, 0);
+    // A busy laser keeps its frame: Space does not restart it.
+    Player().laser = 2;
+    Player().frame = 4;
+    Hold({KeySpace});
+    StepActors();
+    EXPECT_EQ(Player().frame, 5);
+    EXPECT_EQ(Player().laser, 2);
+    // The frame wraps from 23 to 0.
+    Player().frame = 23;
+    StepActors();
+    EXPECT_EQ(Player().frame, 0);
+}
+
+TEST_F(Step, PlayerMovesByTheKeyRead) {
+    Hold({KeyRight});
+    const int x = Player().x;
+    StepActors();
+    EXPECT_EQ(Player().move, 7);
+    EXPECT_EQ(Player().x, x + 2);
+    EXPECT_EQ(ActorTable[0].upper.x, x + 3);
+    Hold({KeyP});
+    StepActors();
+    EXPECT_EQ(Player().move, 64);
+    EXPECT_EQ(Player().x, x + 2);
+}
+
+TEST_F(Step, KeysAreNotReadDuringSequencesOrAfterDeath) {
+    struct Case {
+        int death, exit, state;
+    };
+    for (const Case c : {Case{2, 0, 0}, Case{0, 2, 0}, Case{0, 0, 2}}) {
+        SetUp();
+        DeathState = static_cast<uint8_t>(c.death);
+        ExitState = static_cast<uint8_t>(c.exit);
+        Player().state = c.state;
+        Player().move = 5;
+        Hold({KeySpace, KeyLeft, KeyLeftCtrl});
+        const int x = Player().x;
+        StepActors();
+        EXPECT_EQ(Player().move, 0);
+        EXPECT_EQ(Player().laser, 0);
+        EXPECT_EQ(Player().state, c.state);
+        EXPECT_EQ(Player().x, x);
+    }
+}
+
+TEST_F(Step, EscapeOpensTheMenuAfterTheStep) {
+    // With an arrow the key read does not open it, the end of the step does.
+    Hold({KeyEscape, KeyLeft});
+    StepActors();
+    EXPECT_EQ(MenuState, 1);
+    EXPECT_EQ(Player().move, 3);
+
+    MenuState = 0;
+    DeathState = 2;
+    Player().state = 2;
+    Hold({KeyEscape});
+    StepActors();
+    EXPECT_EQ(MenuState, 1);
+}
+
+// The death and the exit run 16 player frames from the turn that starts them.
+TEST_F(Step, SequencesLastSixteenFrames) {
+    for (int which = 0; which < 2; ++which) {
+        SetUp();
+        uint8_t& sequence = which == 0 ? DeathState : ExitState;
+        Player().frame = 9;
+        if (which == 0) Player().state = 2;
+        sequence = 1;
+        StepActors();
+        EXPECT_EQ(sequence, 2);
+        EXPECT_EQ(Player().frame, 0);
+        for (int turn = 1; turn <= 15; ++turn) {
+            // As the main loop does one frame before the restart.
+            if (Player().frame == 15 && DeathState == 2) ReadPlayerKeys();
+            StepActors();
+            EXPECT_EQ(sequence, 2) << "turn " << turn;
+            EXPECT_EQ(Player().frame, turn);
+        }
+        if (Player().frame == 15 && DeathState == 2) ReadPlayerKeys();
+        StepActors();
+        EXPECT_EQ(sequence, 3);
+        EXPECT_EQ(Player().frame, 16);
+        EXPECT_EQ(Player().x, 588);  // never parked
+    }
+}
+
+// A robot destroyed in frame 0 shows 16 dying frames and is parked in the
+// turn its frame reaches 16; the upper part follows in the next frame.
+TEST_F(Step, DestroyedRobotIsParked) {
+    ActorCount = 3;
+    PlaceRobot(2, 40, 15);
+    InitActors();
+    Actor& robot = ActorTable[2];
+    robot.lower.state = 2;
+    robot.lower.frame = 0;
+    robot.lower.move = 5;
+    for (int turn = 1; turn <= 15; ++turn) {
+        StepActors();
+        ASSERT_EQ(robot.lower.frame, turn);
+        ASSERT_EQ(robot.lower.state, 2);
+        ASSERT_EQ(robot.lower.x, 788);
+        ASSERT_EQ(robot.lower.move, 0);
+        ASSERT_EQ(robot.upper.y, robot.lower.y - 8);
+    }
+    StepActors();
+    EXPECT_EQ(robot.lower.frame, 16);
+    EXPECT_EQ(robot.lower.x, ParkX);
+    EXPECT_EQ(robot.lower.y, ParkY);
+    EXPECT_EQ(robot.lower.state, 0);
+    EXPECT_EQ(robot.upper.y, 285);  // not yet moved
+}
+
+TEST_F(Step, RobotUpperPartFollowsTheLowerEveryFrame) {
+    ActorCount = 3;
+    PlaceRobot(2, 40, 15);
+    InitActors();
+    ActorTable[2].upper.y = 0;
+    ActorTable[1].upper.y = 77;
+    ActorTable[0].upper.y = 5;
+    StepActors();
+    EXPECT_EQ(ActorTable[2].upper.y, ActorTable[2].lower.y - 8);
+    EXPECT_EQ(ActorTable[1].upper.y, ActorTable[1].lower.y - 8);
+    EXPECT_EQ(ActorTable[0].upper.y, 5);  // the player's is never re-set
+    EXPECT_EQ(CurrentActor, 2);
+}
+
+}  // namespace
