@@ -56,6 +56,8 @@ protected:
         std::memset(MapGrid, 0, sizeof MapGrid);
         std::memset(ActorTable, 0, sizeof ActorTable);
         ActorCount = 1;
+        EditMode = 0;
+        ExitState = 0;
         SelectedObject = 0;
         SelectedLowerImage = SelectedUpperImage = nullptr;
         DrawPage(1);
