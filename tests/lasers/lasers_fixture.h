@@ -1,0 +1,60 @@
+// A clean world for the laser tests: an empty 64 x 40 map, no actors but the
+// player, the direction table built, and helpers to place walls and actors.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "actors/actors.h"
+#include "actors/player.h"
+#include "actors/robots.h"
+#include "assets/catalogue.h"
+#include "lasers/beam.h"
+#include "lasers/direction.h"
+#include "lasers/pointtest.h"
+#include "world/level.h"
+#include "world/panel.h"
+#include "world/render.h"
+
+namespace lasertest {
+
+inline void ClearWorld() {
+    std::fill(std::begin(MapGrid), std::end(MapGrid), 0u);
+    std::memset(ActorTable, 0, sizeof ActorTable);
+    ActorCount = 1;
+    CurrentActor = 0;
+    DeathState = 0;
+    ExitState = 0;
+    AlarmPoint = {0, 0};
+    PreviousAlarmPoint = {0, 0};
+    SelectedObject = 0;
+    SelectedObjectImage = nullptr;
+    SelectedLowerImage = nullptr;
+    SelectedUpperImage = nullptr;
+    BarrelWindow = {0, -1};
+    CameraX = 0;
+    CameraY = 0;
+    BuildDirectionTable();
+}
+
+// Puts actor j with its centre (lower.x + 22, lower.y + 17) at (cx, cy) and
+// makes sure ActorCount covers it.
+inline ActorPart& PlaceActor(int j, int cx, int cy) {
+    ActorPart& a = ActorTable[j].lower;
+    a.x = cx - 22;
+    a.y = cy - 17;
+    if (ActorCount < j + 1) ActorCount = static_cast<int8_t>(j + 1);
+    return a;
+}
+
+// Parks the player far from everything the test looks at.
+inline void PlayerFarAway() { PlaceActor(0, 1100, 700); }
+
+inline void SetCell(int column, int row, uint32_t kind) { Cell(column, row) = kind; }
+
+struct LaserTest : ::testing::Test {
+    void SetUp() override { ClearWorld(); }
+};
+
+}  // namespace lasertest
