@@ -1,16 +1,30 @@
-// PLACEHOLDER: the platform helper replaces this file.
+// The one place that knows which backend runs: every Platform call goes
+// through the table chosen at start-up, so the game never asks.
 #include "platform/backend.h"
-static BackendKind kind = BackendKind::Headless;
-void SelectBackend(BackendKind k) { kind = k; }
-BackendKind CurrentBackend() { return kind; }
-bool PlatformOpenWindow(const WindowSettings&) { return true; }
-void PlatformCloseWindow() {}
-bool PlatformNextEvent(PlatformEvent*, bool) { return false; }
-void PlatformReadKeyboard(uint8_t*) {}
-void PlatformReadMouse(int* dx, int* dy, int* b) { *dx = *dy = *b = 0; }
-void PlatformPresent(const uint16_t*) {}
-uint32_t PlatformTicks() { return 0; }
-void PlatformSleep(uint32_t) {}
-void PlatformStartTimer(void (*)(), int) {}
-void PlatformStopTimer() {}
-void PlatformMessageBox(const char*, const char*) {}
+
+#include "platform/backend_ops.h"
+
+// Headless until the shell says otherwise, so that a test using the kit
+// never opens a window.
+static BackendKind selectedKind = BackendKind::Headless;
+static const BackendOps* ops = &HeadlessBackend;
+
+void SelectBackend(BackendKind kind)
+{
+    selectedKind = kind;
+    ops = kind == BackendKind::Sdl ? &SdlBackend : &HeadlessBackend;
+}
+
+BackendKind CurrentBackend() { return selectedKind; }
+
+bool PlatformOpenWindow(const WindowSettings& settings) { return ops->openWindow(settings); }
+void PlatformCloseWindow() { ops->closeWindow(); }
+bool PlatformNextEvent(PlatformEvent* event, bool wait) { return ops->nextEvent(event, wait); }
+void PlatformReadKeyboard(uint8_t keys[256]) { ops->readKeyboard(keys); }
+void PlatformReadMouse(int* dx, int* dy, int* buttons) { ops->readMouse(dx, dy, buttons); }
+void PlatformPresent(const uint16_t* pixels) { ops->present(pixels); }
+uint32_t PlatformTicks() { return ops->ticks(); }
+void PlatformSleep(uint32_t ms) { ops->sleep(ms); }
+void PlatformStartTimer(void (*callback)(), int hz) { ops->startTimer(callback, hz); }
+void PlatformStopTimer() { ops->stopTimer(); }
+void PlatformMessageBox(const char* caption, const char* text) { ops->messageBox(caption, text); }

@@ -1,0 +1,301 @@
+// The SDL2 backend: one window showing the 640 x 480 page through a streaming
+// RGB565 texture, integer-scaled; the keyboard read as DirectInput codes; the
+// kit's 60 Hz timer thread.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/backend_ops.h"
+#include "platform/kit.h"
+
+static SDL_Window* window;
+static SDL_Renderer* renderer;
+static SDL_Texture* texture;
+static bool videoStarted;
+
+// DirectInput keyboard codes (the scan codes of the standard keyboard, with
+// the extended keys at 0x80 + their second byte), indexed by SDL scancode.
+struct ScancodeMapping {
+    SDL_Scancode scancode;
+    uint8_t code;
+};
+static const ScancodeMapping ScancodeTable[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
+    {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},
+    {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08}, {SDL_SCANCODE_8, 0x09},
+    {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C},
+    {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15},
+    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18},
+    {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_LCTRL, 0x1D}, {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
+    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24},
+    {SDL_SCANCODE_K, 0x25}, {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_LSHIFT, 0x2A},
+    {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
+    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E}, {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
+    {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_4, 0x4B},
+    {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_PLUS, 0x4E},
+    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+    {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_KP_ENTER, 0x9C},
+    {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+    {SDL_SCANCODE_RALT, 0xB8}, {SDL_SCANCODE_PAUSE, 0xC5}, {SDL_SCANCODE_HOME, 0xC7},
+    {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_LEFT, 0xCB},
+    {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0},
+    {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
+    {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD},
+};
+
+// SDL scancode -> DirectInput code, filled on first use.
+static uint8_t scancodeToCode[SDL_NUM_SCANCODES];
+static bool scancodeMapReady;
+
+static void BuildScancodeMap()
+{
+    if (scancodeMapReady) return;
+    for (const ScancodeMapping& m : ScancodeTable) scancodeToCode[m.scancode] = m.code;
+    scancodeMapReady = true;
+}
+
+int DirectInputCode(int sdlScancode)
+{
+    if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
+    BuildScancodeMap();
+    return scancodeToCode[sdlScancode];
+}
+
+static void DestroyWindowParts()
+{
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+static void SdlCloseWindow()
+{
+    DestroyWindowParts();
+    if (videoStarted) {
+        SDL_EnableScreenSaver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+    }
+}
+
+// A fatal error or a close request ends the process with exit(); the
+// desktop still gets its screen saver and mouse cursor back.
+static void CloseWindowAtExit() { SdlCloseWindow(); }
+
+static bool SdlOpenWindow(const WindowSettings& settings)
+{
+    if (window != nullptr) return true;
+    BuildScancodeMap();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "droidmaze: cannot start video: %s\n", SDL_GetError());
+        return false;
+    }
+    videoStarted = true;
+    static bool exitHookSet;
+    if (!exitHookSet) {
+        std::atexit(CloseWindowAtExit);
+        exitHookSet = true;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
+    Uint32 flags = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    int width = settings.fullscreen ? PageWidth : PageWidth * scale;
+    int height = settings.fullscreen ? PageHeight : PageHeight * scale;
+    window = SDL_CreateWindow("droidmaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
+    if (window != nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (renderer != nullptr) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                    PageWidth, PageHeight);
+    }
+    if (texture == nullptr) {
+        std::fprintf(stderr, "droidmaze: cannot open the window: %s\n", SDL_GetError());
+        SdlCloseWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, PageWidth, PageHeight);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_DisableScreenSaver();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+// Window events the shell cares about; every other event is dropped.
+static bool TranslateEvent(const SDL_Event& e, PlatformEvent* out)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        out->type = PlatformEventType::Close;
+        out->code = 0;
+        return true;
+    case SDL_KEYDOWN:
+        out->type = PlatformEventType::KeyDown;
+        out->code = DirectInputCode(e.key.keysym.scancode);
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out->type = PlatformEventType::Deactivate;
+            out->code = 0;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            out->type = PlatformEventType::Activate;
+            out->code = 0;
+            return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            out->type = PlatformEventType::Close;
+            out->code = 0;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+static bool SdlNextEvent(PlatformEvent* event, bool wait)
+{
+    if (!videoStarted) return false;
+    PlatformEvent unused;
+    if (event == nullptr) event = &unused;
+    SDL_Event e;
+    for (;;) {
+        int got = wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e);
+        if (got == 0) return false;
+        if (TranslateEvent(e, event)) return true;
+    }
+}
+
+static void SdlReadKeyboard(uint8_t keys[256])
+{
+    std::memset(keys, 0, 256);
+    if (!videoStarted) return;
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+    for (const ScancodeMapping& m : ScancodeTable) {
+        if (m.scancode < count && state[m.scancode]) keys[m.code] = 0x80;
+    }
+}
+
+static void SdlReadMouse(int* dx, int* dy, int* buttons)
+{
+    *dx = *dy = *buttons = 0;
+    if (!videoStarted) return;
+    SDL_PumpEvents();
+    Uint32 held = SDL_GetRelativeMouseState(dx, dy);
+    if (held & SDL_BUTTON(SDL_BUTTON_LEFT)) *buttons |= 1;
+    if (held & SDL_BUTTON(SDL_BUTTON_RIGHT)) *buttons |= 2;
+    if (held & SDL_BUTTON(SDL_BUTTON_MIDDLE)) *buttons |= 4;
+}
+
+static void SdlPresent(const uint16_t* pixels)
+{
+    if (texture == nullptr || pixels == nullptr) return;
+    SDL_UpdateTexture(texture, nullptr, pixels, PageWidth * int(sizeof(uint16_t)));
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+static uint32_t SdlTicks() { return SDL_GetTicks(); }
+static void SdlSleep(uint32_t ms) { SDL_Delay(ms); }
+
+// The kit's timer thread. Calls keep to a fixed grid of 1/hz seconds from the
+// start, so a late call does not push every later one back.
+static std::thread* timerThread;
+static std::mutex timerLock;
+static std::condition_variable timerWake;
+static bool timerStopping;
+
+static void TimerLoop(void (*callback)(), int hz)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    for (uint64_t n = 1;; ++n) {
+        Clock::time_point due = start + std::chrono::microseconds(n * 1000000 / uint64_t(hz));
+        {
+            std::unique_lock<std::mutex> hold(timerLock);
+            if (timerWake.wait_until(hold, due, [] { return timerStopping; })) return;
+        }
+        callback();
+    }
+}
+
+static void SdlStopTimer()
+{
+    if (timerThread == nullptr) return;
+    {
+        std::lock_guard<std::mutex> hold(timerLock);
+        timerStopping = true;
+    }
+    timerWake.notify_all();
+    timerThread->join();
+    delete timerThread;
+    timerThread = nullptr;
+}
+
+// exit() with the thread running would leave it calling into a process that
+// is being torn down.
+static void StopTimerAtExit() { SdlStopTimer(); }
+
+static void SdlStartTimer(void (*callback)(), int hz)
+{
+    SdlStopTimer();
+    if (callback == nullptr || hz <= 0) return;
+    static bool exitHookSet;
+    if (!exitHookSet) {
+        std::atexit(StopTimerAtExit);
+        exitHookSet = true;
+    }
+    timerStopping = false;
+    timerThread = new std::thread(TimerLoop, callback, hz);
+}
+
+static void SdlMessageBox(const char* caption, const char* text)
+{
+    caption = caption ? caption : "";
+    text = text ? text : "";
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    // Without a display the line on stderr is all the user gets.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
+}
+
+const BackendOps SdlBackend = {
+    SdlOpenWindow, SdlCloseWindow, SdlNextEvent, SdlReadKeyboard, SdlReadMouse,  SdlPresent,
+    SdlTicks,      SdlSleep,       SdlStartTimer, SdlStopTimer,   SdlMessageBox,
+};

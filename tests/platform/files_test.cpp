@@ -1,0 +1,257 @@
+// Game files: name mapping, the two folders, whole-file reads, atomic saves.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/kit.h"
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class FilesTest : public ::testing::Test {
+protected:
+    std::string root;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/droidmaze-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::snprintf(DataFolder, sizeof DataFolder, "%s/data", root.c_str());
+        std::snprintf(UserFolder, sizeof UserFolder, "%s/user", root.c_str());
+    }
+    void TearDown() override
+    {
+        std::string command = "chmod -R u+w '" + root + "' && rm -rf '" + root + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    void Put(const std::string& path, const std::string& text)
+    {
+        std::string folder = path.substr(0, path.rfind('/'));
+        std::string command = "mkdir -p '" + folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Get(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> Listing(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(folder.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST(GamePath, MapsBackslashesAndRefusesUnsafeNames)
+{
+    struct Case {
+        const char* name;
+        const char* want;  // nullptr: refused
+    } cases[] = {
+        {"gfx\\play.pcx", "/d/gfx/play.pcx"},
+        {"level\\earth00.dat", "/d/level/earth00.dat"},
+        {"gfx/play.pcx", "/d/gfx/play.pcx"},
+        {"a..b\\..c", "/d/a..b/..c"},  // dots inside a name climb nowhere
+        {"..\\secret", nullptr},
+        {"level\\..\\..\\etc\\passwd", nullptr},
+        {"level/..", nullptr},
+        {"\\etc\\passwd", nullptr},
+        {"/etc/passwd", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        bool ok = GamePath("/d", c.name, out, sizeof out);
+        EXPECT_EQ(ok, c.want != nullptr) << c.name;
+        if (ok && c.want) {
+            EXPECT_STREQ(out, c.want) << c.name;
+        }
+    }
+    char out[64];
+    EXPECT_FALSE(GamePath("", "gfx\\play.pcx", out, sizeof out)) << "no folder";
+    EXPECT_TRUE(GamePath("/d/", "x", out, sizeof out));
+    EXPECT_STREQ(out, "/d/x");
+
+    // "/d/gfx/play.pcx" is 15 characters: 16 bytes fit, 15 do not.
+    EXPECT_TRUE(GamePath("/d", "gfx\\play.pcx", out, 16));
+    EXPECT_FALSE(GamePath("/d", "gfx\\play.pcx", out, 15));
+    std::string longName(5000, 'x');
+    char big[4096];
+    EXPECT_FALSE(GamePath("/d", longName.c_str(), big, sizeof big));
+}
+
+TEST_F(FilesTest, ReadsLookInTheUserFolderFirst)
+{
+    Put(root + "/data/level/a.dat", "data");
+    Put(root + "/data/level/b.dat", "only data");
+    Put(root + "/user/level/a.dat", "user");
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+    ASSERT_TRUE(ReadGameFile("level\\a.dat", &data, &size, 100));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "user");
+    delete[] data;
+    ASSERT_TRUE(ReadGameFile("level\\b.dat", &data, &size, 100));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "only data");
+    delete[] data;
+
+    EXPECT_FALSE(ReadGameFile("level\\b.dat", &data, &size, 8)) << "over the size limit";
+    EXPECT_FALSE(ReadGameFile("level\\missing.dat", &data, &size, 100));
+    EXPECT_FALSE(ReadGameFile("level", &data, &size, 100)) << "a folder is not a file";
+    EXPECT_EQ(OpenGameFile("level\\missing.dat", "rb"), nullptr);
+}
+
+TEST_F(FilesTest, LoadPcxReadsTheGameFileAndKeepsThePaletteWhenMissing)
+{
+    // A 1 x 1 picture of index 9 with palette entry i = (4i, 4i, 4i) mod 256.
+    std::string file(128, '\0');
+    file[0] = 0x0A, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1, file[66] = 1;
+    file += '\x09';
+    file += '\x0C';
+    for (int i = 0; i < 256; ++i) file += std::string(3, char(i * 4));
+    Put(root + "/data/gfx/dot.pcx", file);
+
+    PaletteEntries palette;
+    std::memset(palette, 7, sizeof palette);
+    EXPECT_EQ(LoadPcx("gfx\\missing.pcx", palette), nullptr);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(palette[i][0], 7);
+
+    SpriteBlock* block = LoadPcx("gfx\\dot.pcx", palette);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->width, 1);
+    EXPECT_EQ(block->height, 1);
+    EXPECT_EQ(block->pixels[0], 9);
+    EXPECT_EQ(palette[9][1], 9);
+    EXPECT_EQ(palette[100][2], (100 * 4 % 256) >> 2);
+}
+
+TEST_F(FilesTest, AtomicSaveCreatesAndReplaces)
+{
+    char error[256] = "unset";
+    ASSERT_TRUE(WriteGameFileAtomically("level\\edit_00.dat", "first", 5, error, sizeof error)) << error;
+    EXPECT_EQ(Get(root + "/user/level/edit_00.dat"), "first");
+    ASSERT_TRUE(WriteGameFileAtomically("level\\edit_00.dat", "second save", 11, error, sizeof error)) << error;
+    EXPECT_EQ(Get(root + "/user/level/edit_00.dat"), "second save");
+    EXPECT_EQ(Listing(root + "/user/level"), std::vector<std::string>{"edit_00.dat"}) << "temporary file left";
+
+    // And the read side finds it before the data folder's copy.
+    Put(root + "/data/level/edit_00.dat", "shipped");
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+    ASSERT_TRUE(ReadGameFile("level\\edit_00.dat", &data, &size, 100));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "second save");
+    delete[] data;
+
+    EXPECT_FALSE(WriteGameFileAtomically("..\\escape.dat", "x", 1, error, sizeof error));
+    EXPECT_STRNE(error, "");
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
+{
+    char error[256] = "";
+    ASSERT_TRUE(WriteGameFileAtomically("level\\edit_03.dat", "old level", 9, error, sizeof error)) << error;
+
+    // A file size limit makes the write itself fail, even for root.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::string big(1000, 'n');
+    bool ok = WriteGameFileAtomically("level\\edit_03.dat", big.data(), big.size(), error, sizeof error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(ok);
+    EXPECT_STRNE(error, "");
+    EXPECT_EQ(Get(root + "/user/level/edit_03.dat"), "old level");
+    EXPECT_EQ(Listing(root + "/user/level"), std::vector<std::string>{"edit_03.dat"}) << "temporary file left";
+}
+
+TEST_F(FilesTest, FailsWhenTheFolderCannotBeMade)
+{
+    Put(root + "/plain", "a file, not a folder");
+    std::snprintf(UserFolder, sizeof UserFolder, "%s/plain/droidmaze", root.c_str());
+    char error[256] = "";
+    EXPECT_FALSE(WriteGameFileAtomically("level\\edit_00.dat", "x", 1, error, sizeof error));
+    EXPECT_STRNE(error, "");
+    EXPECT_EQ(Get(root + "/plain"), "a file, not a folder");
+}
+
+TEST_F(FilesTest, FailsInAReadOnlyFolder)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    char error[256] = "";
+    ASSERT_TRUE(WriteGameFileAtomically("level\\edit_01.dat", "old", 3, error, sizeof error)) << error;
+    std::string folder = root + "/user/level";
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    EXPECT_FALSE(WriteGameFileAtomically("level\\edit_01.dat", "new", 3, error, sizeof error));
+    chmod(folder.c_str(), 0755);
+    EXPECT_STRNE(error, "");
+    EXPECT_EQ(Get(folder + "/edit_01.dat"), "old");
+}
+
+TEST_F(FilesTest, SweepRemovesOnlyStaleTemporaryFiles)
+{
+    std::string folder = root + "/user/level/";
+    std::string mine = ".edit_00.dat.tmp-" + std::to_string(getpid()) + "-3";
+    Put(folder + mine, "half a save");
+    Put(folder + "edit_00.dat", "level");
+    Put(folder + ".edit_00.dat.tmp-", "not ours");
+    Put(folder + "notes.tmp-1-2", "not hidden, not ours");
+    SweepStaleTemporaryFiles();
+    std::vector<std::string> left = Listing(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".edit_00.dat.tmp-", "edit_00.dat", "notes.tmp-1-2"}));
+}
+
+TEST(Folders, UserFolderFromTheEnvironment)
+{
+    setenv("XDG_DATA_HOME", "/x/share", 1);
+    setenv("HOME", "/home/someone", 1);
+    InitFolders(nullptr, "/nonexistent-data");
+    EXPECT_STREQ(UserFolder, "/x/share/droidmaze");
+    setenv("XDG_DATA_HOME", "relative/share", 1);  // relative: ignored
+    InitFolders(nullptr, "/nonexistent-data");
+    EXPECT_STREQ(UserFolder, "/home/someone/.local/share/droidmaze");
+    unsetenv("XDG_DATA_HOME");
+    InitFolders(nullptr, "/nonexistent-data");
+    EXPECT_STREQ(UserFolder, "/home/someone/.local/share/droidmaze");
+    unsetenv("HOME");
+    InitFolders(nullptr, "/nonexistent-data");
+    EXPECT_STREQ(UserFolder, "");
+}
+
+TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram)
+{
+    EXPECT_FALSE(InitFolders(nullptr, "/nonexistent-data"));
+    EXPECT_STREQ(DataFolder, "/nonexistent-data");
+    EXPECT_TRUE(InitFolders(nullptr, "/tmp"));
+    EXPECT_STREQ(DataFolder, "/tmp");
+    // The test program sits in the build folder, beside the generated data.
+    InitFolders(nullptr, nullptr);
+    EXPECT_EQ(std::string(DataFolder), std::string(DROIDMAZE_BINARY_DIR) + "/data");
+}

@@ -1,0 +1,348 @@
+// Drawing kit: colours, rectangles, palette images and their clipping.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr uint16_t Background = 0x5555;
+
+void ClearPage()
+{
+    uint16_t* page = CurrentPagePixels();
+    for (int i = 0; i < PageWidth * PageHeight; ++i) page[i] = Background;
+}
+
+struct Box {
+    int x1, y1, x2, y2;  // x1 > x2 means "nothing drawn"
+};
+constexpr Box Nothing = {1, 0, 0, 0};
+
+// The bounding box of every pixel that is not the background, and whether the
+// box is completely filled.
+Box DrawnBox(bool* solid)
+{
+    const uint16_t* page = CurrentPagePixels();
+    Box box = {PageWidth, PageHeight, -1, -1};
+    long count = 0;
+    for (int y = 0; y < PageHeight; ++y)
+        for (int x = 0; x < PageWidth; ++x)
+            if (page[y * PageWidth + x] != Background) {
+                ++count;
+                box.x1 = std::min(box.x1, x);
+                box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x);
+                box.y2 = std::max(box.y2, y);
+            }
+    if (count == 0) box = Nothing;
+    *solid = count == 0 || count == long(box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1);
+    return box;
+}
+
+void ExpectBox(const Box& want, const char* what)
+{
+    bool solid = false;
+    Box got = DrawnBox(&solid);
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(solid);
+    if (want.x1 > want.x2) {
+        EXPECT_GT(got.x1, got.x2) << "drew (" << got.x1 << "," << got.y1 << ")-(" << got.x2 << "," << got.y2 << ")";
+        return;
+    }
+    EXPECT_EQ(got.x1, want.x1);
+    EXPECT_EQ(got.y1, want.y1);
+    EXPECT_EQ(got.x2, want.x2);
+    EXPECT_EQ(got.y2, want.y2);
+}
+
+}  // namespace
+
+TEST(Colour, ComponentsTimesFourThenRgb565)
+{
+    struct Case {
+        int r, g, b;
+        uint16_t want;
+    } cases[] = {
+        {0, 0, 0, 0x0000},
+        {63, 63, 63, 0xFFFF},      // 252 keeps every top bit
+        {255, 255, 255, 0xFFFF},   // the editor cursor's brightest value
+        {64, 0, 0, 0xF800},        // past 63 is clamped to 255, not wrapped
+        {1, 0, 0, 0x0000},         // 4 is below red's lowest bit
+        {2, 0, 0, 0x0800},         // 8 is red's lowest bit
+        {0, 1, 0, 0x0020},         // green keeps six bits
+        {0, 0, 2, 0x0001},
+        {15, 15, 17, 0x39E8},      // the play area's floor: 60, 60, 68
+        {40, 20, 10, 0xA285},      // 160, 80, 40
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeColour(c.r, c.g, c.b), c.want) << c.r << "," << c.g << "," << c.b;
+        if (c.r <= 255 && c.g <= 255 && c.b <= 255) {
+            uint8_t entry[3] = {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)};
+            EXPECT_EQ(PaletteColour(entry), c.want);
+        }
+    }
+}
+
+TEST(FillRect, InclusiveCornersClippedToThePage)
+{
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2;
+        Box want;
+    } cases[] = {
+        {"inside", 10, 20, 12, 22, {10, 20, 12, 22}},
+        {"one pixel", 5, 5, 5, 5, {5, 5, 5, 5}},
+        {"over the top left", -10, -10, 3, 4, {0, 0, 3, 4}},
+        {"over the bottom right", 630, 470, 700, 500, {630, 470, 639, 479}},
+        {"across the page", -5, 100, 1000, 100, {0, 100, 639, 100}},
+        {"whole page and more", INT_MIN, INT_MIN, INT_MAX, INT_MAX, {0, 0, 639, 479}},
+        {"swapped x", 12, 5, 10, 8, Nothing},
+        {"swapped y", 10, 8, 12, 5, Nothing},
+        {"left of the page", -20, 10, -1, 20, Nothing},
+        {"right of the page", 640, 10, 700, 20, Nothing},
+        {"above the page", 10, -30, 20, -1, Nothing},
+        {"below the page", 10, 480, 20, 600, Nothing},
+    };
+    DrawPage(1);
+    SetColour(0x1234);
+    for (const Case& c : cases) {
+        ClearPage();
+        FillRect(c.x1, c.y1, c.x2, c.y2);
+        ExpectBox(c.want, c.what);
+    }
+}
+
+TEST(FillRect, ClipWindowAndItsResetByDrawPage)
+{
+    DrawPage(1);
+    SetColour(0x1234);
+    ClearPage();
+    Clip = {100, 100, 199, 149};
+    FillRect(0, 0, 639, 479);
+    ExpectBox({100, 100, 199, 149}, "clip window");
+
+    ClearPage();
+    FillRect(150, 140, 300, 300);
+    ExpectBox({150, 140, 199, 149}, "partly inside the clip window");
+
+    ClearPage();
+    Clip = {-50, -50, 5000, 5000};  // a window larger than the page is cut to it
+    FillRect(-100, -100, 1000, 1000);
+    ExpectBox({0, 0, 639, 479}, "oversized clip window");
+
+    Clip = {10, 10, 20, 20};
+    DrawPage(1);
+    EXPECT_EQ(Clip.xmin, 0);
+    EXPECT_EQ(Clip.ymin, 0);
+    EXPECT_EQ(Clip.xmax, 639);
+    EXPECT_EQ(Clip.ymax, 479);
+    ClearPage();
+    FillRect(0, 0, 639, 479);
+    ExpectBox({0, 0, 639, 479}, "after DrawPage");
+}
+
+TEST(PutPixel, Clipped)
+{
+    DrawPage(1);
+    ClearPage();
+    Clip = {10, 10, 20, 20};
+    PutPixel(9, 15, 0x1111);
+    PutPixel(21, 15, 0x1111);
+    PutPixel(15, 9, 0x1111);
+    PutPixel(15, 21, 0x1111);
+    ExpectBox(Nothing, "outside the clip window");
+    PutPixel(20, 20, 0x1111);
+    ExpectBox({20, 20, 20, 20}, "the clip window's corner");
+    DrawPage(1);
+    PutPixel(-1, 0, 0x1111);
+    PutPixel(640, 0, 0x1111);
+    PutPixel(0, 480, 0x1111);
+    ExpectBox({20, 20, 20, 20}, "off the page");
+}
+
+namespace {
+
+// A palette whose every entry i > 0 converts to a distinct colour that is not
+// black: red i / 4 + 8, green i % 64.
+void DistinctPalette(PaletteEntries palette)
+{
+    for (int i = 0; i < 256; ++i) {
+        palette[i][0] = uint8_t(i / 4 + 8);
+        palette[i][1] = uint8_t(i % 64);
+        palette[i][2] = 0;
+    }
+}
+
+}  // namespace
+
+TEST(PutBlock, TopLeftCornerClippedOnEverySide)
+{
+    PaletteEntries palette;
+    DistinctPalette(palette);
+    uint8_t pixels[4 * 3];
+    for (int i = 0; i < 12; ++i) pixels[i] = uint8_t(10 + i);
+    SpriteBlock block = {4, 3, pixels};
+    struct Case {
+        const char* what;
+        int x, y;
+        Box want;
+    } cases[] = {
+        {"inside", 10, 10, {10, 10, 13, 12}},
+        {"over the left and top", -2, -1, {0, 0, 1, 1}},
+        {"over the right and bottom", 638, 478, {638, 478, 639, 479}},
+        {"just left", -4, 0, Nothing},
+        {"just above", 0, -3, Nothing},
+        {"just right", 640, 0, Nothing},
+        {"just below", 0, 480, Nothing},
+        {"far off, no wrap-around", INT_MAX - 2, INT_MAX - 1, Nothing},
+        {"far off the other way", INT_MIN, INT_MIN, Nothing},
+    };
+    DrawPage(1);
+    for (const Case& c : cases) {
+        ClearPage();
+        PutBlock(c.x, c.y, &block, palette, 1);
+        ExpectBox(c.want, c.what);
+    }
+
+    // The part that shows is the right part: at (-2, -1) the page's (0, 0) is
+    // the block's (2, 1).
+    ClearPage();
+    PutBlock(-2, -1, &block, palette, 1);
+    const uint16_t* page = CurrentPagePixels();
+    EXPECT_EQ(page[0], PaletteColour(palette[pixels[1 * 4 + 2]]));
+    EXPECT_EQ(page[PageWidth + 1], PaletteColour(palette[pixels[2 * 4 + 3]]));
+
+    ClearPage();
+    Clip = {20, 20, 21, 21};
+    PutBlock(19, 19, &block, palette, 1);
+    ExpectBox({20, 20, 21, 21}, "clip window");
+    EXPECT_EQ(page[20 * PageWidth + 20], PaletteColour(palette[pixels[1 * 4 + 1]]));
+}
+
+TEST(PutBlock, MissingBlockDrawsNothing)
+{
+    PaletteEntries palette;
+    DistinctPalette(palette);
+    DrawPage(1);
+    ClearPage();
+    PutBlock(10, 10, nullptr, palette, 1);
+    SpriteBlock empty = {0, 0, nullptr};
+    PutBlock(10, 10, &empty, palette, 1);
+    SpriteBlock noPixels = {5, 5, nullptr};
+    PutBlock(10, 10, &noPixels, palette, 1);
+    ExpectBox(Nothing, "missing block");
+}
+
+// Index 0 is transparent whatever its colour; so is every entry that comes
+// out black in RGB565, however dark-but-not-black entries still draw. Small
+// and large blocks must agree.
+TEST(PutBlock, TransparentPixels)
+{
+    PaletteEntries palette = {};
+    uint8_t colours[5][3] = {
+        {63, 0, 0},       // 0: bright, but index 0
+        {1, 0, 1},        // 1: 4, 0, 4 -> RGB565 0
+        {0, 1, 0},        // 2: the darkest green there is
+        {255, 255, 255},  // 3: the editor cursor's white
+        {1, 1, 1},        // 4: only green survives
+    };
+    std::memcpy(palette, colours, sizeof colours);
+    const uint16_t expected[5] = {Background, Background, 0x0020, 0xFFFF, 0x0020};
+
+    for (int width : {5, 100}) {  // a few pixels, and a block past the table's size
+        SCOPED_TRACE(width);
+        SpriteBlock* block = NewBlock(width, 3);
+        ASSERT_NE(block, nullptr);
+        for (int i = 0; i < width * 3; ++i) block->pixels[i] = uint8_t(i % 5);
+        DrawPage(1);
+        ClearPage();
+        PutBlock(7, 9, block, palette, 1);
+        const uint16_t* page = CurrentPagePixels();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(page[(9 + y) * PageWidth + 7 + x], expected[(y * width + x) % 5]) << x << "," << y;
+    }
+}
+
+TEST(PutBlock, PaletteChangeTakesEffectForTheNextDraw)
+{
+    PaletteEntries palette;
+    DistinctPalette(palette);
+    uint8_t pixel = 202;
+    SpriteBlock block = {1, 1, &pixel};
+    DrawPage(1);
+    palette[202][0] = 63;
+    PutBlock(0, 0, &block, palette, 1);
+    EXPECT_EQ(CurrentPagePixels()[0], PaletteColour(palette[202]));
+    palette[202][0] = 20;
+    PutBlock(0, 0, &block, palette, 1);
+    EXPECT_EQ(CurrentPagePixels()[0], PaletteColour(palette[202]));
+}
+
+TEST(Pages, ShowPageBringsTheHiddenPageToTheFront)
+{
+    DrawPage(1);
+    ClearPage();
+    SetColour(0x0F0F);
+    FillRect(1, 2, 3, 4);
+    ShowPage(1);
+    EXPECT_EQ(std::memcmp(PagePixels(0), PagePixels(1), PageWidth * PageHeight * 2), 0);
+    EXPECT_EQ(PagePixels(0)[2 * PageWidth + 1], 0x0F0F);
+
+    DrawPage(0);
+    EXPECT_EQ(CurrentPagePixels(), PagePixels(0));
+    DrawPage(1);
+    EXPECT_EQ(CurrentPagePixels(), PagePixels(1));
+}
+
+TEST(Blocks, NewBlockIsZeroFilledAndRefusesBadSizes)
+{
+    SpriteBlock* block = NewBlock(196, 84);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->width, 196);
+    EXPECT_EQ(block->height, 84);
+    for (int i = 0; i < 196 * 84; ++i) ASSERT_EQ(block->pixels[i], 0);
+    EXPECT_EQ(NewBlock(0, 5), nullptr);
+    EXPECT_EQ(NewBlock(5, -1), nullptr);
+    EXPECT_EQ(NewBlock(INT_MAX, INT_MAX), nullptr);
+}
+
+TEST(Blocks, CopyToBlockClipsToBothBlocks)
+{
+    SpriteBlock* source = NewBlock(4, 4);
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 16; ++i) source->pixels[i] = uint8_t(i + 1);  // pixel (x, y) = 4y + x + 1
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2, x, y;
+        // The 5 x 5 target afterwards, row by row (0 untouched).
+        uint8_t want[25];
+    } cases[] = {
+        {"tile corner", 0, 0, 1, 1, 1, 2,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6, 0, 0, 0, 0, 0, 0, 0}},
+        {"source rectangle past the source", 2, 2, 9, 9, 0, 0,
+         {11, 12, 0, 0, 0, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"negative source corner", -1, -1, 0, 0, 0, 0,
+         {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"past the target's right and bottom", 0, 0, 3, 3, 3, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6}},
+        {"before the target's left and top", 0, 0, 3, 3, -2, -3,
+         {15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"swapped corners", 3, 3, 0, 0, 0, 0, {}},
+        {"outside the target", 0, 0, 3, 3, 5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteBlock* target = NewBlock(5, 5);
+        ASSERT_NE(target, nullptr);
+        CopyToBlock(c.x1, c.y1, c.x2, c.y2, source, c.x, c.y, target);
+        for (int i = 0; i < 25; ++i) EXPECT_EQ(target->pixels[i], c.want[i]) << "pixel " << i;
+    }
+    SpriteBlock* target = NewBlock(5, 5);
+    CopyToBlock(0, 0, 3, 3, nullptr, 0, 0, target);
+    CopyToBlock(0, 0, 3, 3, source, 0, 0, nullptr);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(target->pixels[i], 0);
+}
