@@ -1,0 +1,336 @@
+// The player and the security robots: small 3D models of shaded capsules,
+// turned to each of the eight facings, projected at the game's slant and
+// painted back to front. Also their walk cycles, the firing look, the
+// destruction sequences and the beam's impact blasts.
+#include "art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float Pi = 3.14159265f;
+// Depth is seen at a slant: a pixel southwards moves this much down the screen.
+constexpr float Slant = 0.6f;
+
+// outline, dark, middle, light
+struct Ramp {
+    uint8_t outline, dark, mid, light;
+};
+constexpr Ramp SuitRamp = {ColOutline, 106, 104, 101};
+constexpr Ramp DarkRamp = {ColOutline, 56, 58, 60};
+constexpr Ramp GunRamp = {ColOutline, 111, 110, 106};
+constexpr Ramp VisorRamp = {ColOutline, 60, 58, ColHighlight};
+constexpr Ramp RobotRamp = {ColOutline, 180, 177, 175};
+constexpr Ramp RobotDarkRamp = {ColOutline, 182, 181, 179};
+constexpr Ramp RobotLegRamp = {ColOutline, 182, 4, 179};
+constexpr Ramp RobotGunRamp = {ColOutline, 181, 180, 179};
+constexpr Ramp EyeRamp = {ColOutline, 61, 61, ColWhite};
+
+// A segment with a radius in the figure's own frame: f forward, s to the
+// figure's right, z up; pixels of the screen.
+struct Capsule {
+    float f1, s1, z1, f2, s2, z2, radius;
+    Ramp ramp;
+};
+
+struct Model {
+    Capsule parts[40];
+    int count = 0;
+    void Add(float f1, float s1, float z1, float f2, float s2, float z2, float radius, Ramp ramp) {
+        if (count < 40) parts[count++] = {f1, s1, z1, f2, s2, z2, radius, ramp};
+    }
+};
+
+// Facing octant 0 is north (up the screen), counting counter-clockwise.
+float OctantAngle(int octant) { return (270.0f - 45.0f * static_cast<float>(octant)) * Pi / 180.0f; }
+
+struct Projected {
+    float x1, y1, x2, y2, radius, depth;
+    Ramp ramp;
+};
+
+void PaintCapsule(Canvas& c, const Projected& p, int layer) {
+    float dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+    int steps = static_cast<int>(std::sqrt(dx * dx + dy * dy)) + 1;
+    float r = p.radius;
+    for (int i = 0; i <= steps; i++) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        float x = p.x1 + dx * t, y = p.y1 + dy * t;
+        switch (layer) {
+        case 0: Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r + 1.0f), p.ramp.outline); break;
+        case 1: Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r), p.ramp.dark); break;
+        case 2:
+            if (r >= 2.0f)
+                Disc(c, static_cast<int>(std::lround(x - r * 0.25f)), static_cast<int>(std::lround(y - r * 0.25f)),
+                     static_cast<int>(r * 0.7f), p.ramp.mid);
+            break;
+        case 3:
+            if (r >= 3.0f)
+                Disc(c, static_cast<int>(std::lround(x - r * 0.4f)), static_cast<int>(std::lround(y - r * 0.4f)),
+                     static_cast<int>(r * 0.3f), p.ramp.light);
+            break;
+        }
+    }
+}
+
+// Turns the model to the facing, projects it onto the canvas with the
+// actor's centre (on the ground) at (ox, oy) and paints it back to front.
+void RenderModel(Canvas& c, const Model& m, float ox, float oy, int octant) {
+    float a = OctantAngle(octant);
+    float fx = std::cos(a), fy = std::sin(a);
+    float rx = -fy, ry = fx;
+    Projected p[40];
+    for (int i = 0; i < m.count; i++) {
+        const Capsule& k = m.parts[i];
+        float wx1 = k.f1 * fx + k.s1 * rx, wy1 = k.f1 * fy + k.s1 * ry;
+        float wx2 = k.f2 * fx + k.s2 * rx, wy2 = k.f2 * fy + k.s2 * ry;
+        p[i].x1 = ox + wx1;
+        p[i].y1 = oy + wy1 * Slant - k.z1;
+        p[i].x2 = ox + wx2;
+        p[i].y2 = oy + wy2 * Slant - k.z2;
+        p[i].radius = k.radius;
+        p[i].depth = (wy1 + wy2) * 0.5f + (k.z1 + k.z2) * 0.35f;
+        p[i].ramp = k.ramp;
+    }
+    int order[40];
+    for (int i = 0; i < m.count; i++) order[i] = i;
+    std::stable_sort(order, order + m.count, [&](int l, int r) { return p[l].depth < p[r].depth; });
+    for (int i = 0; i < m.count; i++)
+        for (int layer = 0; layer < 4; layer++) PaintCapsule(c, p[order[i]], layer);
+}
+
+// Walk cycle: column 1 is the standing pose, the other columns swing the legs.
+float WalkPhase(int column) { return 2.0f * Pi * static_cast<float>(column - 1) / 12.0f; }
+
+void AddLeg(Model& m, float side, float phase, bool standing, float hipZ, float length, float radius, Ramp leg,
+            Ramp boot, float bootLength) {
+    float swing = standing ? 0.0f : 9.0f * std::sin(phase);
+    float lift = standing ? 0.0f : 4.0f * std::max(0.0f, std::cos(phase));
+    float footF = swing, footZ = 3.0f + lift;
+    float kneeF = swing * 0.5f + 2.5f + lift * 0.5f;
+    float kneeZ = hipZ - length * 0.5f + lift * 0.5f;
+    m.Add(0.0f, side, hipZ, kneeF, side, kneeZ, radius, leg);
+    m.Add(kneeF, side, kneeZ, footF, side, footZ + 1.0f, radius * 0.9f, leg);
+    m.Add(footF - 2.0f, side, footZ, footF + bootLength, side, footZ, radius, boot);
+}
+
+}  // namespace
+
+// The player: a suited figure with a helmet, holding a rifle at the
+// centre line at 40 pixels above the ground (the beam starts there).
+void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int phase, bool firing) {
+    Model m;
+    bool standing = phase == 1;
+    float p = WalkPhase(phase);
+    float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
+    if (part == 0) {
+        m.Add(0.0f, -5.0f, 31.0f, 0.0f, 5.0f, 31.0f, 5.5f, SuitRamp);  // hips
+        AddLeg(m, -5.0f, p, standing, 30.0f, 27.0f, 3.8f, SuitRamp, DarkRamp, 6.0f);
+        AddLeg(m, 5.0f, p + Pi, standing, 30.0f, 27.0f, 3.8f, SuitRamp, DarkRamp, 6.0f);
+        RenderModel(c, m, ox, oy, octant);
+        return;
+    }
+    float bob = standing ? 0.0f : std::fabs(std::sin(p)) * 1.5f;
+    float sway = standing ? 0.0f : std::sin(p) * 2.0f;
+    float recoil = firing ? -2.5f : 0.0f;
+    float z = bob;
+    m.Add(0.0f, -4.0f, 36.0f + z, 0.0f, -4.0f, 52.0f + z, 7.0f, SuitRamp);   // torso
+    m.Add(0.0f, 4.0f, 36.0f + z, 0.0f, 4.0f, 52.0f + z, 7.0f, SuitRamp);
+    m.Add(0.0f, -5.0f, 31.0f + z, 0.0f, 5.0f, 31.0f + z, 5.5f, DarkRamp);    // belt
+    m.Add(-8.0f, -4.0f, 42.0f + z, -8.0f, 4.0f, 52.0f + z, 5.0f, DarkRamp);  // back pack
+    m.Add(0.0f, 0.0f, 64.0f + z, 0.0f, 0.0f, 65.0f + z, 8.0f, SuitRamp);     // helmet
+    m.Add(5.0f, -4.0f, 64.0f + z, 5.0f, 4.0f, 64.0f + z, 3.2f, VisorRamp);   // visor
+    m.Add(0.0f, 0.0f, 56.0f + z, 0.0f, 0.0f, 58.0f + z, 4.0f, DarkRamp);     // neck ring
+    float gunBack = 2.0f + recoil, gunTip = 20.0f + recoil;
+    for (int side = -1; side <= 1; side += 2) {
+        float s = static_cast<float>(side);
+        m.Add(0.0f, 10.0f * s, 52.0f + z, 0.0f, 10.5f * s, 51.0f + z, 4.5f, SuitRamp);  // shoulder
+        float elbowF = 4.0f + sway * s;
+        m.Add(0.0f, 10.5f * s, 50.0f + z, elbowF, 10.0f * s, 42.0f + z, 3.3f, SuitRamp);
+        float handF = side < 0 ? gunBack + 4.0f : gunBack + 10.0f;
+        m.Add(elbowF, 10.0f * s, 42.0f + z, handF, 2.5f * s, 40.0f, 3.0f, SuitRamp);
+        m.Add(handF, 2.5f * s, 40.0f, handF + 0.5f, 1.5f * s, 40.0f, 2.6f, DarkRamp);  // glove
+    }
+    m.Add(gunBack, 0.0f, 40.0f, gunTip, 0.0f, 40.0f, 2.6f, GunRamp);  // rifle
+    m.Add(gunBack + 3.0f, 0.0f, 43.0f, gunBack + 10.0f, 0.0f, 43.0f, 2.0f, GunRamp);
+    RenderModel(c, m, ox, oy, octant);
+    if (firing) {
+        float a = OctantAngle(octant);
+        float tipX = ox + std::cos(a) * (gunTip + 3.0f);
+        float tipY = oy + std::sin(a) * (gunTip + 3.0f) * Slant - 40.0f;
+        int x = static_cast<int>(std::lround(tipX)), y = static_cast<int>(std::lround(tipY));
+        for (int k = 0; k < 8; k++) {
+            float ra = a + static_cast<float>(k) * Pi / 4.0f;
+            int len = (k % 2 == 0) ? 9 : 5;
+            Line(c, x, y, x + static_cast<int>(std::cos(ra) * len), y + static_cast<int>(std::sin(ra) * len),
+                 FireBase + 12);
+        }
+        Disc(c, x, y, 5, FireBase + 10);
+        Disc(c, x, y, 3, FireBase + 14);
+        Disc(c, x, y, 1, ColWhite);
+    }
+}
+
+// The security robot: a squat turret on two short mechanical legs, its gun
+// at the centre line 40 pixels above the ground.
+void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int phase) {
+    Model m;
+    bool standing = phase == 1;
+    float p = WalkPhase(phase);
+    float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
+    if (part == 0) {
+        m.Add(0.0f, -9.0f, 19.0f, 0.0f, 9.0f, 19.0f, 4.5f, RobotDarkRamp);  // hip bar
+        AddLeg(m, -10.0f, p, standing, 19.0f, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
+        AddLeg(m, 10.0f, p + Pi, standing, 19.0f, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
+        RenderModel(c, m, ox, oy, octant);
+        return;
+    }
+    m.Add(0.0f, -7.0f, 28.0f, 0.0f, 7.0f, 28.0f, 12.0f, RobotRamp);         // hull
+    m.Add(-2.0f, -6.0f, 20.0f, -2.0f, 6.0f, 20.0f, 8.0f, RobotDarkRamp);    // skirt
+    m.Add(-1.0f, 0.0f, 38.0f, 0.0f, 0.0f, 40.0f, 8.5f, RobotRamp);          // dome
+    m.Add(-2.0f, 14.0f, 28.0f, -2.0f, 15.0f, 26.0f, 4.5f, RobotDarkRamp);   // side pods
+    m.Add(-2.0f, -14.0f, 28.0f, -2.0f, -15.0f, 26.0f, 4.5f, RobotDarkRamp);
+    m.Add(9.0f, -5.0f, 33.0f, 9.5f, -5.0f, 33.0f, 2.2f, EyeRamp);          // eyes
+    m.Add(9.0f, 5.0f, 33.0f, 9.5f, 5.0f, 33.0f, 2.2f, EyeRamp);
+    m.Add(4.0f, 0.0f, 40.0f, 19.0f, 0.0f, 40.0f, 2.6f, RobotGunRamp);       // gun
+    m.Add(4.0f, 0.0f, 40.0f, 8.0f, 0.0f, 40.0f, 3.8f, RobotDarkRamp);       // gun mount
+    m.Add(-5.0f, 4.0f, 44.0f, -6.0f, 5.0f, 54.0f, 0.8f, RobotDarkRamp);     // antenna
+    m.Add(-6.0f, 5.0f, 55.0f, -6.0f, 5.0f, 55.5f, 1.6f, EyeRamp);
+    RenderModel(c, m, ox, oy, octant);
+}
+
+namespace {
+
+// Breaks a figure apart: tiles of the intact picture fly out from a centre,
+// charring as they go, while a fireball grows and turns to smoke.
+void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centreY, uint32_t seed, bool fireball) {
+    constexpr int Tile = 5;
+    uint32_t rng = seed;
+    for (int ty = 0; ty < whole.height; ty += Tile)
+        for (int tx = 0; tx < whole.width; tx += Tile) {
+            int vx = RandomRange(rng, -4, 4), vy = RandomRange(rng, -6, 2);
+            int spin = RandomRange(rng, 0, 3);
+            bool any = false;
+            for (int y = ty; y < ty + Tile && !any; y++)
+                for (int x = tx; x < tx + Tile && !any; x++) any = Peek(whole, x, y) != 0;
+            if (!any) continue;
+            float dx = static_cast<float>(tx + Tile / 2 - centreX), dy = static_cast<float>(ty + Tile / 2 - centreY);
+            float len = std::sqrt(dx * dx + dy * dy) + 1.0f;
+            float t = static_cast<float>(frame);
+            float mx = (dx / len * 2.2f + static_cast<float>(vx) * 0.35f) * t;
+            float my = (dy / len * 1.6f + static_cast<float>(vy) * 0.35f) * t + 0.12f * t * t;
+            int shrink = frame / 4;
+            if (frame > 0 && tx % 2 == 0 && frame > 12) continue;
+            for (int y = ty + shrink / 2; y < ty + Tile - shrink / 2 - (spin == 0 ? shrink / 2 : 0); y++)
+                for (int x = tx + shrink / 2; x < tx + Tile - shrink / 2; x++) {
+                    uint8_t p = Peek(whole, x, y);
+                    if (p == 0) continue;
+                    if (frame > 3 && ((x + y + frame) % 5) < frame / 3) p = frame > 8 ? 182 : FireBase + 1;
+                    Plot(out, x + static_cast<int>(mx), y + static_cast<int>(my), p);
+                }
+        }
+    if (!fireball) return;
+    // The fireball: bright and round at first, ragged and dark at the end.
+    uint32_t frng = seed * 7u + 3u;
+    int radius = frame < 6 ? 6 + frame * 4 : 26 - (frame - 6);
+    if (frame >= 15) radius = 0;
+    for (int k = 0; k < 18 && radius > 2; k++) {
+        int px = centreX + RandomRange(frng, -radius, radius) * 2 / 3;
+        int py = centreY + RandomRange(frng, -radius, radius) / 2 - frame;
+        int r = RandomRange(frng, radius / 4, radius / 2 + 1);
+        uint8_t col = frame < 3 ? FireBase + 14 : frame < 7 ? FireBase + 9 + (k % 4) : frame < 11 ? FireBase + 3 + (k % 3) : 182;
+        Disc(out, px, py, r, col);
+        if (frame < 9) Disc(out, px - r / 4, py - r / 4, r / 2, frame < 5 ? ColWhite : FireBase + 13);
+    }
+}
+
+void MakeWalkSet(const char* set, const int* numbers, int rows, bool robot, int part, bool firing) {
+    const char letters[] = "abcdefgh";
+    for (int row = 0; row < rows && row < 8; row++) {
+        int lastNumber = -1;
+        for (int col = 0; col < 12; col++) {
+            if (numbers[col] == lastNumber) continue;  // to01 serves two columns
+            lastNumber = numbers[col];
+            char name[16];
+            std::snprintf(name, sizeof name, "%s%02d%c", set, numbers[col], letters[row]);
+            // A file shared by two columns shows the later one (column 1, standing).
+            int phase = (col + 1 < 12 && numbers[col + 1] == numbers[col]) ? col + 1 : col;
+            if (robot) {
+                Canvas& c = NewPicture(name, 96, 70);
+                DrawRobot(c, 48, 62, part, row, phase);
+            } else if (part == 0) {
+                Canvas& c = NewPicture(name, 96, 70);
+                DrawPlayer(c, 48, 62, 0, row, phase, false);
+            } else {
+                Canvas& c = NewPicture(name, 96, 84);
+                DrawPlayer(c, 46, 104, 1, row, phase, firing);
+            }
+        }
+    }
+}
+
+void MakeDestruction(const char* set, int width, int height, int ox, int oy, bool robot, int part, uint32_t seed) {
+    Canvas whole;
+    whole.width = width;
+    whole.height = height;
+    whole.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    if (robot) DrawRobot(whole, ox, oy, part, 4, 1);
+    else DrawPlayer(whole, ox, oy, part, 4, 1, false);
+    int centreX = ox, centreY = part == 0 ? oy - 18 : oy - 36;
+    for (int frame = 0; frame < 16; frame++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%d", set, frame);
+        Canvas& c = NewPicture(name, width, height);
+        Shatter(c, whole, frame, centreX, centreY, seed, part == 1 || robot);
+    }
+}
+
+// An impact burst: a white core, a ring of fire that spreads and fades, sparks.
+void MakeBlasts() {
+    for (int k = 0; k < 9; k++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "blst%d", k);
+        Canvas& c = NewPicture(name, 64, 64);
+        uint32_t rng = 977u + static_cast<uint32_t>(k) * 31u;
+        int outer = 5 + k * 3;
+        if (k < 7) Disc(c, 32, 32, outer, static_cast<uint8_t>(FireBase + std::max(2, 9 - k)));
+        Disc(c, 32, 32, std::max(1, outer - 4 - k / 2), static_cast<uint8_t>(FireBase + std::max(4, 13 - k)));
+        if (k < 5) Disc(c, 32, 32, std::max(1, 6 - k), ColWhite);
+        if (k >= 4) Ring(c, 32, 32, outer - 2, outer, static_cast<uint8_t>(FireBase + 12 - k));
+        for (int s = 0; s < 14; s++) {
+            float a = static_cast<float>(RandomRange(rng, 0, 359)) * Pi / 180.0f;
+            int r1 = outer + RandomRange(rng, 0, 4), r2 = r1 + RandomRange(rng, 2, 6);
+            if (r2 > 30) r2 = 30;
+            if (r1 >= r2) continue;
+            Line(c, 32 + static_cast<int>(std::cos(a) * r1), 32 + static_cast<int>(std::sin(a) * r1),
+                 32 + static_cast<int>(std::cos(a) * r2), 32 + static_cast<int>(std::sin(a) * r2),
+                 static_cast<uint8_t>(k < 4 ? FireBase + 15 : FireBase + 11));
+        }
+    }
+}
+
+}  // namespace
+
+void MakeFigures() {
+    const char letters[] = "abcdefgh";
+    for (int d = 0; d < 8; d++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "rt01%c", letters[d]);
+        Canvas& c = NewPicture(name, 96, 64);
+        DrawRobot(c, 48, 58, 1, d, 1);
+    }
+    const int toNumbers[12] = {1, 1, 2, 7, 8, 9, 11, 12, 13, 16, 17, 18};
+    const int rlNumbers[12] = {1, 2, 3, 7, 8, 9, 11, 12, 13, 14, 15, 16};
+    const int leNumbers[12] = {0, 1, 2, 7, 8, 9, 11, 12, 13, 16, 17, 18};
+    MakeWalkSet("to", toNumbers, 8, false, 1, false);
+    MakeWalkSet("tu", toNumbers, 8, false, 1, true);
+    MakeWalkSet("rl", rlNumbers, 8, true, 0, false);
+    MakeWalkSet("le", leNumbers, 8, false, 0, false);
+    MakeBlasts();
+    MakeDestruction("rtx", 96, 64, 48, 58, true, 1, 1234567u);
+    MakeDestruction("rlx", 96, 70, 48, 62, true, 0, 7654321u);
+    MakeDestruction("mtx", 96, 84, 46, 104, false, 1, 2468013u);
+    MakeDestruction("mlx", 96, 70, 48, 62, false, 0, 1357911u);
+}

@@ -1,0 +1,88 @@
+// A review scene (not a game file): a small maze drawn with the game's own
+// image positions, so the wall pieces and the figures can be judged together.
+#include "art.h"
+
+#include <cstring>
+
+namespace {
+
+const Canvas* Find(const char* name) {
+    for (const Canvas& c : Pictures)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// Cuts a rectangle out of a source picture, as the game does at load time.
+Canvas Cut(const char* name, int x1, int y1, int x2, int y2) {
+    Canvas out;
+    out.width = x2 - x1 + 1;
+    out.height = y2 - y1 + 1;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    const Canvas* src = Find(name);
+    if (!src) return out;
+    for (int y = 0; y < out.height; y++)
+        for (int x = 0; x < out.width; x++) Plot(out, x, y, Peek(*src, x1 + x, y1 + y));
+    return out;
+}
+
+}  // namespace
+
+// cells: rows of level characters "0".."9", "!" and '.' for floor; 'p'
+// player, 'r' robot standing in the cell (drawn after the cell's images).
+void MakePreview() {
+    static const char* const map[8] = {
+        "5555555555555",
+        "5.....3....r5",
+        "5.73.p..2..65",
+        "5.8...r....15",
+        "5...5...!..15",
+        "5.4.55...8495",
+        "5.....r.....5",
+        "5555555555555",
+    };
+    Canvas east = Cut("wall1_bi", 20, 0, 41, 81);
+    Canvas west = Cut("wall2_bi", 0, 0, 21, 81);
+    Canvas north = Cut("wall3_bi", 0, 0, 41, 61);
+    Canvas south = Cut("wall4_bi", 0, 20, 41, 81);
+    Canvas port = Cut("xport", 0, 0, 41, 81);
+    Canvas& c = NewPicture("preview", 13 * 40 + 40, 8 * 40 + 60);
+    FillBox(c, 0, 0, c.width - 1, c.height - 1, 234);
+    int originX = 20, originY = 50;
+    for (int r = 0; r < 8; r++) {
+        for (int col = 0; col < 13; col++) {
+            int x = originX + col * 40, y = originY + r * 40;
+            char k = map[r][col];
+            switch (k) {
+            case '3': Blit(c, north, x - 2, y - 42); break;
+            case '1': Blit(c, east, x + 18, y - 42); break;
+            case '2': Blit(c, west, x - 2, y - 42); break;
+            case '4': Blit(c, south, x - 2, y - 22); break;
+            case '!': Blit(c, port, x - 2, y - 42); break;
+            case '5':
+                Blit(c, north, x - 2, y - 42);
+                Blit(c, west, x - 2, y - 42);
+                Blit(c, east, x + 18, y - 42);
+                Blit(c, south, x - 2, y - 22);
+                break;
+            case '7': Blit(c, north, x - 2, y - 42); Blit(c, west, x - 2, y - 42); break;
+            case '8': Blit(c, west, x - 2, y - 42); Blit(c, south, x - 2, y - 22); break;
+            case '9': Blit(c, east, x + 18, y - 42); Blit(c, south, x - 2, y - 22); break;
+            case '6': Blit(c, north, x - 2, y - 42); Blit(c, east, x + 18, y - 42); break;
+            default: break;
+            }
+            // an actor stands at the cell's centre
+            int sx = x + 20, sy = y + 20;
+            if (k == 'p') {
+                const Canvas* legs = Find("le01e");
+                const Canvas* body = Find("tu07f");
+                if (legs) Blit(c, *legs, sx - 48, sy - 62);
+                if (body) Blit(c, *body, sx - 46, sy - 104);
+            } else if (k == 'r') {
+                const Canvas* legs = Find(col > 8 ? "rl07c" : "rl02e");
+                const Canvas* body = Find(col > 8 ? "rt01c" : "rt01e");
+                if (legs) Blit(c, *legs, sx - 48, sy - 62);
+                if (body) Blit(c, *body, sx - 48, sy - 58);
+            }
+        }
+    }
+}

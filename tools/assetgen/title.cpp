@@ -1,0 +1,268 @@
+// The title animation, the intro pictures that teach the controls and the
+// two pictures of the closing screen.
+#include "art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Big lettering: the text at a scale, lit from above in a ramp, with a dark
+// extrusion below and to the right.
+void BigText(Canvas& c, int x, int y, const char* text, int scale, int rampBase, int chars = 1000) {
+    Canvas mask;
+    mask.width = TextWidth(MediumGlyphs, text, scale) + 4;
+    mask.height = MediumGlyphs.height * scale + 4;
+    mask.pixels.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
+    int pen = 0;
+    for (int i = 0; text[i] && i < chars; i++) {
+        char one[2] = {text[i], 0};
+        PutText(mask, MediumGlyphs, pen, 0, one, 1, scale);
+        pen += TextWidth(MediumGlyphs, one, scale);
+    }
+    int ink = 7 * scale;  // capital height
+    for (int d = 3; d >= 1; d--)
+        for (int j = 0; j < mask.height; j++)
+            for (int i = 0; i < mask.width; i++)
+                if (Peek(mask, i, j)) Plot(c, x + i + d, y + j + d, static_cast<uint8_t>(rampBase + 1 + d));
+    for (int j = 0; j < mask.height; j++)
+        for (int i = 0; i < mask.width; i++)
+            if (Peek(mask, i, j)) {
+                int level = 15 - std::min(j, ink) * 9 / ink;
+                if (!Peek(mask, i, j - 1)) level = 15;
+                Plot(c, x + i, y + j, static_cast<uint8_t>(rampBase + level));
+            }
+}
+
+void Backdrop(Canvas& c, int frame) {
+    // night sky, stars and a floor grid running to the horizon
+    for (int y = 0; y < 120; y++)
+        for (int x = 0; x < c.width; x++) Plot(c, x, y, static_cast<uint8_t>(SkyBase + y / 12));
+    uint32_t rng = 4242u;
+    for (int s = 0; s < 60; s++) {
+        int x = RandomRange(rng, 0, c.width - 1), y = RandomRange(rng, 0, 110);
+        int tw = RandomRange(rng, 0, 7);
+        Plot(c, x, y, static_cast<uint8_t>(((frame + tw) % 8) < 2 ? ColWhite : SteelBase + 9));
+    }
+    for (int y = 120; y < c.height; y++)
+        for (int x = 0; x < c.width; x++) Plot(c, x, y, static_cast<uint8_t>(SkyBase + 2));
+    int scroll = frame % 8;
+    for (int k = 0; k < 12; k++) {
+        int depth = k * 8 + scroll;  // lines coming towards the viewer
+        int y = 120 + depth * depth / 110;
+        if (y < c.height) Line(c, 0, y, c.width - 1, y, static_cast<uint8_t>(SteelBase + 3 + y / 50));
+    }
+    for (int k = -10; k <= 10; k++) Line(c, 160 + k * 6, 120, 160 + k * 40, 199, static_cast<uint8_t>(SteelBase + 4));
+}
+
+void MakeTitleFrames() {
+    const char* name = "DROIDMAZE";
+    const int scale = 4;
+    int total = TextWidth(MediumGlyphs, name, scale);
+    int baseX = (320 - total) / 2, baseY = 22;
+    for (int f = 0; f < 79; f++) {
+        char file[16];
+        std::snprintf(file, sizeof file, "title%d", f);
+        Canvas& c = NewPicture(file, 320, 200);
+        Backdrop(c, f);
+        // letters drop in one after another, overshoot and settle
+        int pen = baseX;
+        for (int i = 0; name[i]; i++) {
+            char one[2] = {name[i], 0};
+            int w = TextWidth(MediumGlyphs, one, scale);
+            int start = 2 + i * 3;
+            int t = f - start;
+            if (t >= 0) {
+                int y = baseY;
+                if (t < 8) y = baseY - (8 - t) * (8 - t) * 2;
+                else if (t < 10) y = baseY + (10 - t);
+                BigText(c, pen, y, one, scale, GoldBase);
+            }
+            pen += w;
+        }
+        // a shine runs over the finished name
+        if (f >= 60 && f < 76) {
+            int sx = baseX + (f - 60) * total / 15;
+            for (int y = baseY; y < baseY + 7 * scale; y++)
+                for (int x = sx - 3; x <= sx + 3; x++) {
+                    int xx = x + (y - baseY) / 3;
+                    uint8_t p = Peek(c, xx, y);
+                    if (p >= GoldBase && p < GoldBase + 16) Plot(c, xx, y, ColWhite);
+                }
+        }
+        // a robot patrols in from the right and fires across the floor
+        int robotX = f < 34 ? 360 - f * 4 : 224;
+        int phase = f < 34 ? (f % 12) : 1;
+        DrawRobot(c, robotX, 178, 0, 2, phase);
+        DrawRobot(c, robotX, 178, 1, 2, 1);
+        int gunX = robotX - 22, gunY = 138;
+        if (f >= 36 && f < 44) {
+            Line(c, 0, gunY, gunX, gunY, ColRed);
+        } else if (f >= 44 && f < 54) {
+            Line(c, 40, gunY - 1, gunX, gunY - 1, ColGreen);
+            Line(c, 40, gunY + 1, gunX, gunY + 1, ColGreen);
+            Line(c, 40, gunY, gunX, gunY, ColWhite);
+            int k = f - 44;
+            Disc(c, 40, gunY, 4 + k * 2, static_cast<uint8_t>(FireBase + 12 - k));
+            Disc(c, 40, gunY, 2 + k, static_cast<uint8_t>(FireBase + 15 - k / 2));
+        } else if (f >= 54 && f < 62) {
+            int k = f - 54;
+            Disc(c, 40 + k, gunY - k * 2, 16 - k, static_cast<uint8_t>(182 - (k > 4 ? 1 : 0)));
+        }
+        // the subtitle types itself out
+        if (f >= 56) {
+            const char* line = "a maze of laser duels";
+            int chars = std::min(21, (f - 56) + 1);
+            char part[32];
+            std::snprintf(part, sizeof part, "%.*s", chars, line);
+            int w = TextWidth(MediumGlyphs, line);
+            PutText(c, MediumGlyphs, (320 - w) / 2, 64, part, static_cast<uint8_t>(SteelBase + 14));
+        }
+    }
+}
+
+void KeyCap(Canvas& c, int x, int y, int w, int h, const char* label) {
+    FillBox(c, x, y, x + w - 1, y + h - 1, static_cast<uint8_t>(SteelBase + 4));
+    FillBox(c, x + 1, y + 1, x + w - 3, y + h - 4, static_cast<uint8_t>(SteelBase + 12));
+    FillBox(c, x + 2, y + 2, x + w - 4, y + h - 5, static_cast<uint8_t>(SteelBase + 10));
+    int tw = TextWidth(LittleGlyphs, label);
+    PutText(c, LittleGlyphs, x + (w - tw) / 2 + 1, y + (h - 6) / 2, label, static_cast<uint8_t>(SteelBase + 1));
+}
+
+void Arrow(Canvas& c, int x, int y, int dir) {
+    // a small filled triangle pointing 0 up, 1 right, 2 down, 3 left
+    int p[6];
+    switch (dir) {
+    case 0: p[0] = x; p[1] = y - 3; p[2] = x - 3; p[3] = y + 2; p[4] = x + 3; p[5] = y + 2; break;
+    case 1: p[0] = x + 3; p[1] = y; p[2] = x - 2; p[3] = y - 3; p[4] = x - 2; p[5] = y + 3; break;
+    case 2: p[0] = x; p[1] = y + 3; p[2] = x - 3; p[3] = y - 2; p[4] = x + 3; p[5] = y - 2; break;
+    default: p[0] = x - 3; p[1] = y; p[2] = x + 2; p[3] = y - 3; p[4] = x + 2; p[5] = y + 3; break;
+    }
+    Polygon(c, p, 3, static_cast<uint8_t>(SteelBase + 1));
+}
+
+// Lines of text: a key word in gold followed by its meaning in light steel.
+void TextLines(Canvas& c, const char* const* lines, int count) {
+    for (int i = 0; i < count; i++) {
+        const char* line = lines[i];
+        const char* bar = line;
+        while (*bar && *bar != '|') bar++;
+        char key[64];
+        std::snprintf(key, sizeof key, "%.*s", static_cast<int>(bar - line), line);
+        PutText(c, MediumGlyphs, 0, i * 12, key, static_cast<uint8_t>(GoldBase + 13));
+        if (*bar) PutText(c, MediumGlyphs, TextWidth(MediumGlyphs, key), i * 12, bar + 1, static_cast<uint8_t>(SteelBase + 13));
+    }
+}
+
+Canvas& TextPicture(const char* name, const char* const* lines, int count) {
+    int w = 1;
+    for (int i = 0; i < count; i++) {
+        std::string s(lines[i]);
+        s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
+        w = std::max(w, TextWidth(MediumGlyphs, s.c_str()));
+    }
+    Canvas& c = NewPicture(name, w, count * 12);
+    TextLines(c, lines, count);
+    return c;
+}
+
+void MakeIntro() {
+    // intro3 at (50, 50): the walking keys
+    Canvas& keys = NewPicture("intro3", 140, 92);
+    BigText(keys, 0, 0, "MOVE", 2, SteelBase);
+    KeyCap(keys, 44, 30, 22, 20, "");
+    KeyCap(keys, 20, 52, 22, 20, "");
+    KeyCap(keys, 44, 52, 22, 20, "");
+    KeyCap(keys, 68, 52, 22, 20, "");
+    Arrow(keys, 54, 38, 0);
+    Arrow(keys, 30, 60, 3);
+    Arrow(keys, 54, 60, 2);
+    Arrow(keys, 78, 60, 1);
+    KeyCap(keys, 0, 74, 36, 18, "CTRL");
+
+    static const char* const walk[4] = {
+        "arrow keys|  walk, also on the diagonals",
+        "left ctrl|  hold it to turn on the spot:",
+        "|  the arrows then turn your gun, not your feet",
+        "|  one arrow, held, keeps you walking",
+    };
+    TextPicture("intro4", walk, 4);
+
+    // intro5 at (50, 150): the player firing
+    Canvas& fire = NewPicture("intro5", 140, 124);
+    BigText(fire, 0, 0, "FIRE", 2, SteelBase);
+    DrawPlayer(fire, 40, 116, 0, 6, 1, false);
+    DrawPlayer(fire, 38, 158, 1, 6, 1, true);
+    KeyCap(fire, 84, 100, 52, 18, "SPACE");
+
+    static const char* const shoot[3] = {
+        "space|  fires your laser along your red aiming line",
+        "|  one shot, then a short wait while it recharges",
+        "|  one hit scraps a security droid",
+    };
+    TextPicture("intro6", shoot, 3);
+    static const char* const danger[3] = {
+        "careful:|  a droid that sees you down its",
+        "|  red line stops, aims and fires",
+        "|  - one hit and the level starts again",
+    };
+    TextPicture("intro7", danger, 3);
+
+    // intro8 at (50, 280): the transporter
+    Canvas& port = NewPicture("intro8", 140, 96);
+    BigText(port, 0, 0, "EXIT", 2, SteelBase);
+    DrawTransporter(port, 70, 10);
+    static const char* const warp[3] = {
+        "transporter|  step onto the glowing pad to warp",
+        "|  to the next level - a hundred levels to clear",
+        "|  droids hunt you down wherever you make a noise",
+    };
+    TextPicture("intro9", warp, 3);
+
+    // intro10 at (50, 380): pause and start keys
+    Canvas& menu = NewPicture("intro10", 140, 60);
+    BigText(menu, 0, 0, "KEYS", 2, SteelBase);
+    KeyCap(menu, 0, 30, 30, 20, "ESC");
+    KeyCap(menu, 36, 30, 22, 20, "P");
+    static const char* const pause[4] = {
+        "escape|  pauses: resume, quit, or settings for",
+        "|  level, world and the level editor (return picks)",
+        "p|  or an arrow key starts each level",
+        "press space to begin",
+    };
+    TextPicture("intro11", pause, 4);
+}
+
+void MakeClosing() {
+    Canvas& hero = NewPicture("mis1", 250, 200);
+    BigText(hero, 20, 4, "WELL", 3, GoldBase);
+    BigText(hero, 20, 36, "DONE!", 3, GoldBase);
+    DrawTransporter(hero, 104, 84);
+    DrawPlayer(hero, 125, 170, 0, 4, 1, false);
+    DrawPlayer(hero, 123, 212, 1, 4, 1, false);
+
+    Canvas& text = NewPicture("mis2", 380, 200);
+    BigText(text, 0, 4, "MAZE CLEARED", 3, GoldBase);
+    static const char* const lines[5] = {
+        "all|  one hundred levels are behind you",
+        "|  and every security droid is scrap.",
+        "",
+        "the next batch of droids is already on its way:",
+        "press space to play on from level 00",
+    };
+    Canvas block;
+    block.width = 380;
+    block.height = 60;
+    block.pixels.assign(380 * 60, 0);
+    TextLines(block, lines, 5);
+    Blit(text, block, 0, 60);
+}
+
+}  // namespace
+
+void MakeTitle() {
+    MakeTitleFrames();
+    MakeIntro();
+    MakeClosing();
+}
