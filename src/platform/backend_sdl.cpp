@@ -123,8 +123,19 @@ static bool SdlOpenWindow(const WindowSettings& settings)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
     Uint32 flags = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    int width = settings.fullscreen ? PageWidth : PageWidth * scale;
-    int height = settings.fullscreen ? PageHeight : PageHeight * scale;
+    int width = PageWidth * scale;
+    int height = PageHeight * scale;
+    // Full screen starts at the desktop's size too, so that it covers the
+    // screen even where no window manager honours the full-screen request.
+    SDL_DisplayMode desktop;
+    if (settings.fullscreen) {
+        width = PageWidth;
+        height = PageHeight;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     window = SDL_CreateWindow("droidmaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, flags);
     if (window != nullptr) {

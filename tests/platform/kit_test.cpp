@@ -346,3 +346,9 @@ TEST(Blocks, CopyToBlockClipsToBothBlocks)
     CopyToBlock(0, 0, 3, 3, source, 0, 0, nullptr);
     for (int i = 0; i < 25; ++i) EXPECT_EQ(target->pixels[i], 0);
 }
+
+TEST(FatalErrorDeathTest, BoxCaptionedFatalErrorThenExitCodeOne)
+{
+    EXPECT_EXIT(FatalError("Read error (FONT) gfx\\little.wfn"), ::testing::ExitedWithCode(1),
+                "Fatal Error: Read error \\(FONT\\) gfx.little.wfn");
+}
