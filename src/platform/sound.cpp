@@ -145,7 +145,8 @@ int ChooseVoice(const ObjectRecord& object) {
     int oldest = 0;
     for (int v = 0; v < VoiceCount; ++v) {
         if (!VoiceLive(Voices[v])) return v;
-        if (Voices[v].serial - StartSerial < Voices[oldest].serial - StartSerial) oldest = v;
+        // Ages in starts since, right across a wrap of the counter.
+        if (StartSerial - Voices[v].serial > StartSerial - Voices[oldest].serial) oldest = v;
     }
     return oldest;
 }

@@ -1,0 +1,258 @@
+// The sound layer through its own interface: the sample table, failed loads,
+// play requests and the headless mixer heard through the audio dump.
+#include <gtest/gtest.h>
+
+#include "assets/catalogue.h"
+#include "sound_support.h"
+
+using namespace soundtest;
+
+namespace {
+
+struct LayerTest : ::testing::Test {
+    DataFolderFixture data;
+    void TearDown() override { SoundShutdown(); }
+};
+
+// Frame f's left and right samples of an interleaved dump.
+int16_t Left(const std::vector<int16_t>& dump, int f) { return dump[2 * f]; }
+int16_t Right(const std::vector<int16_t>& dump, int f) { return dump[2 * f + 1]; }
+
+}  // namespace
+
+TEST_F(LayerTest, NamesAreLookedUpLowerCasedAndFailuresKeepTheirName) {
+    data.Write("sounds/shot3.wav", ConstantWav(100, 10));
+    data.Write("sounds/step.wav", ConstantWav(200, 10));
+    data.Write("sounds/broken.wav", Bytes{'R', 'I', 'F', 'F'});
+    OpenHeadlessLayer(2);
+
+    const int shot = SoundLoadSample("sounds\\shot3.wav");
+    EXPECT_EQ(shot, 0);
+    // The second load, however spelt, finds the first entry and reads nothing.
+    data.Write("sounds/shot3.wav", Bytes{});
+    EXPECT_EQ(SoundLoadSample("SOUNDS\\Shot3.WAV"), shot);
+    EXPECT_EQ(SoundLoadSample("sounds\\shot3.wav"), shot);
+    EXPECT_STREQ(SoundSampleName(shot), "shot3");
+
+    const int missing = SoundLoadSample("sounds\\Missing.wav");
+    const int broken = SoundLoadSample("sounds\\broken.wav");
+    EXPECT_LT(missing, 0);
+    EXPECT_LT(broken, 0);
+    EXPECT_NE(missing, broken);
+    EXPECT_STREQ(SoundSampleName(missing), "missing");
+    EXPECT_STREQ(SoundSampleName(broken), "broken");
+    EXPECT_EQ(SoundLoadSample("sounds\\missing.wav"), missing);
+
+    // Failures take no room: the second entry is still free.
+    const int step = SoundLoadSample("sounds\\step.wav");
+    EXPECT_EQ(step, 1);
+    // A full table refuses, and the refusal still has its name.
+    data.Write("sounds/more.wav", ConstantWav(300, 10));
+    const int full = SoundLoadSample("sounds\\more.wav");
+    EXPECT_LT(full, 0);
+    EXPECT_STREQ(SoundSampleName(full), "more");
+    EXPECT_STREQ(SoundSampleName(5), "");
+    EXPECT_STREQ(SoundSampleName(-999), "");
+}
+
+TEST_F(LayerTest, LoadSoundsFillsTheNineSlotsInOrderWithOneShot) {
+    const char* files[] = {"robot_step3", "shot3", "new_shoe2", "xplosion5", "warpout5", "warpin2", "hitman5", "title4"};
+    for (int i = 0; i < 8; ++i) data.Write(std::string("sounds/") + files[i] + ".wav", ConstantWav(100, 10 + i));
+    SelectBackend(BackendKind::Headless);
+    LoadSounds();
+    // Each new file takes the next free entry, so the order shows.
+    EXPECT_EQ(SampleRobotStep, 0);
+    EXPECT_EQ(SampleRobotShot, 1);
+    EXPECT_EQ(SamplePlayerStep, 2);
+    EXPECT_EQ(SamplePlayerShot, 1);
+    EXPECT_EQ(SampleExplosion, 3);
+    EXPECT_EQ(SampleWarpOut, 4);
+    EXPECT_EQ(SampleWarpIn, 5);
+    EXPECT_EQ(SamplePlayerHit, 6);
+    EXPECT_EQ(SampleTitle, 7);
+    for (int i = 0; i < 8; ++i) EXPECT_STREQ(SoundSampleName(i), files[i]);
+    // 32 distinct requests, none busy, each at the default volume 64: a
+    // start without a volume of its own plays at full level.
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_GE(SoundSlots[i], 0);
+        for (int j = 0; j < i; ++j) EXPECT_NE(SoundSlots[i], SoundSlots[j]);
+        EXPECT_FALSE(SoundObjectPlaying(SoundSlots[i]));
+    }
+    SoundStartAudioDump();
+    SoundObjectAttach(SoundSlots[0], SampleTitle);
+    SoundObjectStart(SoundSlots[0]);
+    SoundUpdate();
+    SoundAdvanceVirtualClock(1);
+    const std::vector<int16_t> dump = ReadAudioDump(data.path);
+    ASSERT_EQ(dump.size(), 2u * 44);
+    EXPECT_EQ(Left(dump, 0), 100);
+}
+
+TEST_F(LayerTest, MissingSoundsLoadAsSilence) {
+    SelectBackend(BackendKind::Headless);
+    LoadSounds();
+    EXPECT_LT(SampleExplosion, 0);
+    EXPECT_EQ(SampleRobotShot, SamplePlayerShot);
+    EXPECT_STREQ(SoundSampleName(SampleExplosion), "xplosion5");
+    EXPECT_STREQ(SoundSampleName(SamplePlayerShot), "shot3");
+    SoundStartAudioDump();
+    SoundObjectAttach(SoundSlots[0], SampleExplosion);
+    SoundObjectStart(SoundSlots[0]);
+    SoundUpdate();
+    EXPECT_FALSE(SoundObjectPlaying(SoundSlots[0]));
+    SoundAdvanceVirtualClock(50);
+    for (int16_t v : ReadAudioDump(data.path)) ASSERT_EQ(v, 0);
+}
+
+// 1000 ms of the virtual clock is exactly 44100 frames, however it is cut.
+TEST_F(LayerTest, VirtualClockMixesExactlyTheElapsedTime) {
+    OpenHeadlessLayer(1);
+    for (int i = 0; i < 1000; ++i) SoundAdvanceVirtualClock(1);
+    EXPECT_EQ(ReadAudioDump(data.path).size(), 2u * 44100);
+    SoundAdvanceVirtualClock(333);
+    SoundAdvanceVirtualClock(333);
+    SoundAdvanceVirtualClock(334);
+    SoundAdvanceVirtualClock(7);
+    // 2007 ms: 88508.7 frames, the fraction carried on.
+    EXPECT_EQ(ReadAudioDump(data.path).size(), 2u * 88508);
+    SoundAdvanceVirtualClock(3);
+    EXPECT_EQ(ReadAudioDump(data.path).size(), 2u * 88641);
+}
+
+// A sample started at a known time appears in the dump at that frame, for
+// its length, at its volume in 64ths; mono is heard on both sides.
+TEST_F(LayerTest, StartedSampleIsHeardAtItsTimeAndLevel) {
+    data.Write("sounds/tone.wav", ConstantWav(16000, 4410));
+    data.Write("sounds/pair.wav", Wav16({10000, -6000, 10000, -6000}, 2));
+    OpenHeadlessLayer(2);
+    const int tone = SoundLoadSample("sounds\\tone.wav");
+    const int pair = SoundLoadSample("sounds\\pair.wav");
+    const int object = SoundCreateObject();
+    const int other = SoundCreateObject();
+
+    SoundAdvanceVirtualClock(250);  // 11025 frames of silence
+    SoundObjectAttach(object, tone);
+    SoundObjectVolume(object, 32);
+    SoundObjectStart(object);
+    SoundUpdate();
+    EXPECT_TRUE(SoundObjectPlaying(object));
+    SoundAdvanceVirtualClock(99);
+    EXPECT_TRUE(SoundObjectPlaying(object));
+    SoundAdvanceVirtualClock(1);  // 100 ms played: 4410 frames, the whole sample
+    EXPECT_FALSE(SoundObjectPlaying(object));
+
+    SoundObjectAttach(other, pair);
+    SoundObjectVolume(other, 16);
+    SoundObjectStart(other);
+    SoundUpdate();
+    SoundAdvanceVirtualClock(10);
+
+    const std::vector<int16_t> dump = ReadAudioDump(data.path);
+    ASSERT_EQ(dump.size(), 2u * (11025 + 4410 + 441));
+    for (int f = 0; f < 11025; ++f) ASSERT_EQ(Left(dump, f), 0) << f;
+    for (int f = 11025; f < 11025 + 4410; ++f) {
+        ASSERT_EQ(Left(dump, f), 8000) << f;
+        ASSERT_EQ(Right(dump, f), 8000) << f;
+    }
+    // The stereo sample at a quarter: two frames of it, then silence.
+    const int at = 11025 + 4410;
+    EXPECT_EQ(Left(dump, at), 2500);
+    EXPECT_EQ(Right(dump, at), -1500);
+    EXPECT_EQ(Left(dump, at + 1), 2500);
+    EXPECT_EQ(Right(dump, at + 2), 0);
+}
+
+// A start is heard once the update (or the timer's service) has run, and a
+// second start of a playing request begins its sample again.
+TEST_F(LayerTest, UpdateMakesStartsAudibleAndRestartBeginsAgain) {
+    data.Write("sounds/ramp.wav", Wav16({1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000}));
+    OpenHeadlessLayer(1);
+    const int ramp = SoundLoadSample("sounds\\ramp.wav");
+    const int object = SoundCreateObject();
+    SoundObjectAttach(object, ramp);
+    SoundObjectStart(object);
+    EXPECT_TRUE(SoundObjectPlaying(object));
+    SoundMix(nullptr, 0);
+    int16_t out[2 * 4];
+    SoundMix(out, 4);
+    EXPECT_EQ(out[0], 0) << "not audible before the update";
+    SoundService();
+    SoundMix(out, 4);
+    EXPECT_EQ(out[0], 1000);
+    EXPECT_EQ(out[6], 4000);
+    SoundObjectStart(object);
+    SoundUpdate();
+    SoundMix(out, 2);
+    EXPECT_EQ(out[0], 1000) << "a restart plays from the beginning";
+}
+
+// Thirty-two loud voices on one side of zero sum far past 16 bits: the
+// mix saturates at the ends of the range and never wraps round.
+TEST_F(LayerTest, ManyLoudVoicesSaturateInsteadOfWrapping) {
+    data.Write("sounds/up.wav", ConstantWav(30000, 441));
+    data.Write("sounds/down.wav", ConstantWav(-30000, 441));
+    data.Write("sounds/two.wav", ConstantWav(20000, 441));
+    OpenHeadlessLayer(3);
+    const int up = SoundLoadSample("sounds\\up.wav");
+    const int down = SoundLoadSample("sounds\\down.wav");
+    const int two = SoundLoadSample("sounds\\two.wav");
+    int objects[32];
+    for (int& o : objects) o = SoundCreateObject();
+    const struct {
+        int sample;
+        int voices;
+        int16_t expected;
+    } cases[] = {{up, 32, 32767}, {down, 32, -32768}, {two, 2, 32767}, {up, 1, 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.voices);
+        SoundStartAudioDump();
+        for (int i = 0; i < c.voices; ++i) {
+            SoundObjectAttach(objects[i], c.sample);
+            SoundObjectStart(objects[i]);
+        }
+        SoundUpdate();
+        SoundAdvanceVirtualClock(10);
+        const std::vector<int16_t> dump = ReadAudioDump(data.path);
+        ASSERT_EQ(dump.size(), 2u * 441);
+        for (int16_t v : dump) ASSERT_EQ(v, c.expected);
+    }
+}
+
+// More starts than voices: the voice started longest ago is taken, and its
+// request no longer counts as playing.
+TEST_F(LayerTest, StartsBeyondTheVoicesTakeTheOldestVoice) {
+    data.Write("sounds/long.wav", ConstantWav(100, 44100));
+    OpenHeadlessLayer(1);
+    const int sample = SoundLoadSample("sounds\\long.wav");
+    int objects[33];
+    for (int& o : objects) {
+        o = SoundCreateObject();
+        SoundObjectAttach(o, sample);
+    }
+    for (int i = 0; i < 32; ++i) SoundObjectStart(objects[i]);
+    SoundUpdate();
+    for (int i = 0; i < 32; ++i) EXPECT_TRUE(SoundObjectPlaying(objects[i]));
+    SoundObjectStart(objects[32]);
+    SoundUpdate();
+    EXPECT_TRUE(SoundObjectPlaying(objects[32]));
+    EXPECT_FALSE(SoundObjectPlaying(objects[0]));
+    for (int i = 1; i < 32; ++i) EXPECT_TRUE(SoundObjectPlaying(objects[i]));
+}
+
+TEST_F(LayerTest, ShutdownFreesEverythingAndCanBeFollowedByANewStart) {
+    data.Write("sounds/a.wav", ConstantWav(100, 441));
+    OpenHeadlessLayer(1);
+    const int object = SoundCreateObject();
+    SoundObjectAttach(object, SoundLoadSample("sounds\\a.wav"));
+    SoundObjectStart(object);
+    SoundUpdate();
+    SoundShutdown();
+    EXPECT_FALSE(SoundObjectPlaying(object));
+    EXPECT_STREQ(SoundSampleName(0), "");
+    // Calls after the end are harmless.
+    SoundService();
+    SoundObjectStart(object);
+    SoundAdvanceVirtualClock(5);
+    OpenHeadlessLayer(1);
+    EXPECT_EQ(SoundLoadSample("sounds\\a.wav"), 0);
+}
