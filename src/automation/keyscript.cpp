@@ -110,6 +110,8 @@ static std::size_t ScriptEntry;
 static uint32_t ScriptUsed;
 
 bool LoadKeyScript(const char* path) {
+    ScriptLoaded = false;
+    Script.clear();
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "droidmaze: cannot read key script %s: %s\n", path, std::strerror(errno));

@@ -1,0 +1,80 @@
+// The frame wait: its budget, and the period of a paced loop.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <chrono>
+
+#include "game/game.h"
+#include "platform/backend.h"
+#include "platform/kit.h"
+
+namespace {
+
+TEST(FrameBudget, EightyTicksPerThousandCountedInASecond) {
+    struct Case {
+        uint32_t calibration, budget;
+    };
+    const Case cases[] = {{0, 0},      {999, 0},     {1000, 80},   {1500, 80},         {1999, 80},
+                          {2000, 160}, {2999, 160},  {3000, 240},  {0xFFFFFFFFu, 4294967u * 80u}};
+    for (const Case& c : cases) EXPECT_EQ(FrameBudget(c.calibration), c.budget) << c.calibration;
+}
+
+// On the virtual clock every tick read moves time on by 1 ms, so a paced
+// frame is released at the first read at or past the budget, plus the read
+// that stores LastFrameTick.
+TEST(PaceFrame, PeriodStaysOnTheBudgetWhateverTheDrawingTook) {
+    SelectBackend(BackendKind::Headless);
+    struct Case {
+        uint32_t calibration, draw, minPeriod, maxPeriod;
+    };
+    const Case cases[] = {
+        {1000, 0, 80, 81},  {1999, 30, 80, 81},   {1500, 79, 80, 81},
+        {2500, 100, 160, 161},
+        // Drawing longer than the budget is not waited for at all.
+        {1000, 120, 120, 123},
+        // Below 1000 the budget is 0: frames are not paced.
+        {999, 5, 5, 8},
+    };
+    for (const Case& c : cases) {
+        TickCalibration = c.calibration;
+        LastFrameTick = GetTicks();
+        for (int frame = 0; frame < 10; ++frame) {
+            const uint32_t previous = LastFrameTick;
+            SleepMs(c.draw);
+            PaceFrame();
+            const uint32_t period = LastFrameTick - previous;
+            EXPECT_GE(period, c.minPeriod) << c.calibration << " draw " << c.draw;
+            EXPECT_LE(period, c.maxPeriod) << c.calibration << " draw " << c.draw;
+            EXPECT_GE(FrameStartTick - previous, FrameBudget(c.calibration));
+        }
+    }
+}
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// On the real clock the wait sleeps most of the frame: the period is the
+// budget, and the core is mostly idle while waiting.
+TEST(PaceFrame, RealClockPeriodAndIdleCore) {
+    SelectBackend(BackendKind::Sdl);
+    TickCalibration = 1000;
+    LastFrameTick = GetTicks();
+    PaceFrame();  // line up on a frame start
+    const int frames = 12;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    const uint32_t tickStart = LastFrameTick;
+    for (int i = 0; i < frames; ++i) PaceFrame();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = CpuSeconds() - cpuStart;
+    const double period = static_cast<double>(LastFrameTick - tickStart) / frames;
+    EXPECT_GE(period, 80.0);
+    EXPECT_LE(period, 81.5);  // an overslept wake-up on a busy machine still lands near the budget
+    EXPECT_LT(cpu, 0.25 * wall) << "cpu " << cpu << " s of " << wall << " s";
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Whole headless games: the frame loop, the level-start pause, the screen
+// frame, the state dump and recordings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "support/png_read.h"
+#include "support/scenario.h"
+
+namespace {
+
+// A closed room of columns 16..40, rows 10..20 with the player's start at
+// (20, 15); extra cells are written over it.
+std::string Room(std::vector<std::pair<std::pair<int, int>, char>> cells = {}) {
+    std::vector<std::string> rows(11, std::string(25, '0'));
+    for (auto& row : rows) row.front() = row.back() = '5';
+    rows.front() = rows.back() = std::string(25, '5');
+    rows[5][4] = 'a';
+    for (auto& [cell, ch] : cells) rows[cell.second - 10][cell.first - 16] = ch;
+    return scenario::MakeLevel(rows);
+}
+
+// The top-level keys of a dump line, in order.
+std::vector<std::string> Keys(const std::string& line) {
+    std::vector<std::string> keys;
+    int depth = 0;
+    bool inString = false;
+    std::string current;
+    bool isKey = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (inString) {
+            if (ch == '"') {
+                inString = false;
+                if (isKey && i + 1 < line.size() && line[i + 1] == ':') keys.push_back(current);
+            } else {
+                current += ch;
+            }
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            current.clear();
+            isKey = depth == 1;
+        } else if (ch == '{' || ch == '[') {
+            ++depth;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        }
+    }
+    return keys;
+}
+
+TEST(Run, EveryFrameLoopIterationWritesOneLineInFieldOrder) {
+    // Frame 0, then the level-start pause ends on Escape, then frames 1..7;
+    // the next PumpFrame finds the script used up.
+    const auto result = scenario::Play(Room(), "# keys\n1 -\n1 Esc\n7 -\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.dump.size(), 8u) << result.output;
+    const std::vector<std::string> order = {"frame", "level",  "world",   "menu",      "edit",   "death",
+                                            "exit",  "selected", "shotQueued", "camera", "alarm", "prevAlarm",
+                                            "rebuild", "editCursor", "actors", "grid",  "sounds", "warp"};
+    for (std::size_t i = 0; i < result.dump.size(); ++i) {
+        const std::string& line = result.dump[i];
+        EXPECT_EQ(Keys(line), order) << line;
+        EXPECT_EQ(scenario::Int(line, "frame"), static_cast<long>(i));
+        EXPECT_EQ(scenario::Int(line, "level"), 0);
+        EXPECT_EQ(scenario::Field(line, "world"), "\"earth\"");
+        EXPECT_EQ(scenario::Ints(line, "warp").size(), 57u);
+        EXPECT_EQ(scenario::Ints(line, "editCursor"), (std::vector<long>{0, 0, 0}));
+        const std::string grid = scenario::Field(line, "grid");
+        ASSERT_EQ(grid.size(), 10u) << grid;
+        EXPECT_EQ(grid.find_first_not_of("0123456789abcdef", 1), 9u) << grid;
+        ASSERT_EQ(scenario::ActorFields(line, 0).size(), 13u);
+    }
+    // The player's start is cell (20, 15); its centre is the alarm point.
+    const std::string& first = result.dump.front();
+    const auto player = scenario::ActorFields(first, 0);
+    EXPECT_EQ(scenario::Ints(first, "alarm"),
+              (std::vector<long>{player[scenario::LowerX] + 22, player[scenario::LowerY] + 17}));
+    EXPECT_EQ(scenario::Ints(first, "prevAlarm"), scenario::Ints(first, "alarm"));
+    EXPECT_EQ(scenario::Ints(first, "rebuild").size(), 2u);
+    EXPECT_EQ(scenario::Int(first, "death"), 0);
+    EXPECT_EQ(scenario::Int(first, "exit"), 0);
+    EXPECT_EQ(scenario::Int(first, "menu"), 0);
+    // Escape in the pause opens the menu on the next frame.
+    EXPECT_EQ(scenario::Int(result.dump[1], "menu"), 1);
+}
+
+TEST(Run, TheLevelStartPauseWaitsForADirectionKeyOrP) {
+    struct Case {
+        const char* keys;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        // Frame 0, then the pause reads five empty frames and Up; two frames follow.
+        {"1 -\n5 -\n1 Up\n2 -\n", 3},
+        {"1 -\n3 Space\n2 LCtrl\n1 P\n2 -\n", 3},
+        {"1 -\n4 Return\n1 Right\n1 -\n", 2},
+        // Nothing ends the pause: the script is used up inside it.
+        {"1 -\n40 Space\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const auto result = scenario::Play(Room(), c.keys);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.dump.size(), c.lines);
+    }
+}
+
+TEST(Run, ScreenshotShowsTheFrameAndThePanelBox) {
+    scenario::TempFolder folder;
+    const std::string shot0 = (folder.path / "f0.png").string();
+    const std::string shot2 = (folder.path / "f2.png").string();
+    const auto result = scenario::Play(Room(), "1 -\n1 Esc\n3 -\n", 0,
+                                       {"--screenshot", "0:" + shot0, "--screenshot", "2:" + shot2});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    for (const std::string& path : {shot0, shot2}) {
+        SCOPED_TRACE(path);
+        pngread::Image image;
+        ASSERT_TRUE(pngread::Read(path, image));
+        ASSERT_EQ(image.width, 640);
+        ASSERT_EQ(image.height, 480);
+        struct Pixel {
+            int x, y;
+            uint16_t colour;
+        };
+        const Pixel pixels[] = {
+            // The box's left part: the status panel draws its picture and
+            // texts further right, over the rest of the box.
+            {71, 400, MakeColour(10, 10, 10)}, {100, 381, MakeColour(10, 10, 10)}, {100, 479, MakeColour(10, 10, 10)},
+            {72, 400, MakeColour(8, 8, 8)},    {100, 382, MakeColour(8, 8, 8)},    {100, 478, MakeColour(8, 8, 8)},
+            {73, 400, MakeColour(5, 5, 5)},    {100, 383, MakeColour(5, 5, 5)},    {100, 477, MakeColour(5, 5, 5)},
+            {100, 420, MakeColour(2, 2, 2)},   {74, 476, MakeColour(2, 2, 2)},     {74, 384, MakeColour(2, 2, 2)},
+            {10, 240, MakeColour(0, 0, 0)},     {70, 380, MakeColour(0, 0, 0)},     {300, 50, MakeColour(0, 0, 0)},
+            {639, 99, MakeColour(0, 0, 0)},     {600, 300, MakeColour(0, 0, 0)},    {0, 479, MakeColour(0, 0, 0)},
+        };
+        for (const Pixel& p : pixels) EXPECT_EQ(image.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "f1.png"));
+}
+
+TEST(Run, ARecordedGameReplaysToTheSameDump) {
+    scenario::TempFolder folder;
+    const std::string level = Room({{{30, 13}, 'b'}, {{36, 17}, 'b'}});
+    scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), level);
+    scenario::WriteFile(folder.path / "keys.txt",
+                        "# a walk with turns and shots\n1 -\n1 Right\n6 Right\n3 Right+Space\n4 Down\n2 LCtrl+Up\n"
+                        "5 Up+Left\n1 Space\n9 -\n2 Esc\n3 Right\n1 Return\n6 Left\n");
+    const std::string recorded = (folder.path / "rec.txt").string();
+    const std::vector<std::string> common = {"--headless", "--no-title", "--level", "0"};
+    auto args = common;
+    args.insert(args.end(), {"--play", (folder.path / "keys.txt").string(), "--record", recorded});
+    const auto original = scenario::RunGame(folder, args);
+    ASSERT_EQ(original.exitCode, 0) << original.output;
+    ASSERT_GT(original.dump.size(), 10u);
+
+    args = common;
+    args.insert(args.end(), {"--play", recorded});
+    const auto replay = scenario::RunGame(folder, args);
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(replay.dump, original.dump);
+    EXPECT_EQ(scenario::ReadFile(recorded).rfind("# droidmaze keys v1\n", 0), 0u);
+}
+
+// Walks east into a transporter three cells away: the exit sequence ends the
+// level and the next one starts; the frame count runs on across levels.
+TEST(Run, ReachingTheTransporterStartsTheNextLevel) {
+    const std::string level = Room({{{23, 15}, '!'}});
+    struct Case {
+        int first, next;
+    };
+    for (const Case c : {Case{5, 6}, Case{99, 0}}) {
+        SCOPED_TRACE(c.first);
+        scenario::TempFolder folder;
+        for (int n : {c.first, c.next}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "earth%02d.dat", n);
+            scenario::WriteFile(scenario::UserLevel(folder, name), level);
+        }
+        // After level 99 the closing screen waits for Return.
+        scenario::WriteFile(folder.path / "keys.txt", "1 -\n40 Right\n30 Return\n");
+        const auto result = scenario::RunGame(folder, {"--headless", "--no-title", "--level", std::to_string(c.first),
+                                                       "--play", (folder.path / "keys.txt").string()});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_GE(result.dump.size(), 3u);
+        std::size_t firstOfNext = 0;
+        for (std::size_t i = 0; i < result.dump.size(); ++i) {
+            EXPECT_EQ(scenario::Int(result.dump[i], "frame"), static_cast<long>(i));
+            if (firstOfNext == 0 && scenario::Int(result.dump[i], "level") != c.first) firstOfNext = i;
+        }
+        ASSERT_GT(firstOfNext, 0u) << "the level never ended";
+        const std::string& last = result.dump[firstOfNext - 1];
+        EXPECT_EQ(scenario::Int(last, "exit"), 3);
+        const std::string& next = result.dump[firstOfNext];
+        EXPECT_EQ(scenario::Int(next, "level"), c.next);
+        EXPECT_EQ(scenario::Int(next, "exit"), 0);
+        // Back at the start cell; Right, still held, has moved him one step
+        // in the new level's first frame.
+        const auto start = scenario::ActorFields(result.dump[0], 0);
+        const auto again = scenario::ActorFields(next, 0);
+        EXPECT_EQ(again[scenario::LowerY], start[scenario::LowerY]);
+        EXPECT_LE(again[scenario::LowerX] - start[scenario::LowerX], 2);
+        EXPECT_GE(again[scenario::LowerX] - start[scenario::LowerX], 0);
+        for (std::size_t i = firstOfNext; i < result.dump.size(); ++i) EXPECT_EQ(scenario::Int(result.dump[i], "level"), c.next);
+    }
+}
+
+// A robot in the player's row shoots him: the same level starts again, with
+// the robot back at its start, and waits in its level-start pause.
+TEST(Run, BeingDestroyedRestartsTheSameLevel) {
+    const auto result = scenario::Play(Room({{{30, 15}, 'b'}}), "1 -\n1 P\n200 -\n", 5);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::size_t restart = 0;
+    for (std::size_t i = 1; i < result.dump.size(); ++i) {
+        EXPECT_EQ(scenario::Int(result.dump[i], "level"), 5);
+        if (restart == 0 && scenario::Int(result.dump[i - 1], "death") == 3) restart = i;
+    }
+    ASSERT_GT(restart, 0u) << "the player was never destroyed";
+    const std::string& first = result.dump[0];
+    const std::string& again = result.dump[restart];
+    EXPECT_EQ(scenario::Int(again, "death"), 0);
+    EXPECT_EQ(scenario::ActorFields(again, 0), scenario::ActorFields(first, 0));
+    EXPECT_EQ(scenario::ActorFields(again, 2), scenario::ActorFields(first, 2));
+    // The restarted level is shown once and then waits for a key to the end
+    // of the script.
+    EXPECT_EQ(restart, result.dump.size() - 1);
+}
+
+TEST(Run, TimedemoReportsTheFramesItPlayed) {
+    scenario::TempFolder folder;
+    scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
+    scenario::WriteFile(folder.path / "keys.txt", "1 -\n1 Up\n30 -\n");
+    const auto result =
+        scenario::RunGame(folder, {"--no-title", "--timedemo", (folder.path / "keys.txt").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.dump.size(), 31u);
+    EXPECT_NE(result.output.find("timedemo: 31 frames in "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(" fps\n"), std::string::npos) << result.output;
+}
+
+}  // namespace
