@@ -161,6 +161,14 @@ TEST(CoreScenarios, RobotDestroyedAndParked) {
     EXPECT_EQ(start[LowerX], robotX);
     EXPECT_EQ(start[LowerY], robotY);
     EXPECT_EQ(start[State], 0);
+    // The reserved slot is stepped as a robot: in the level's first frame it
+    // snaps to the middle of its cell (1, 0) in the holding area.
+    const std::vector<long> reserved = ActorFields(run.dump[0], 1);
+    ASSERT_EQ(reserved.size(), 13u);
+    EXPECT_EQ(reserved[LowerX], 8);
+    EXPECT_EQ(reserved[LowerY], -7);
+    EXPECT_EQ(reserved[UpperX], 8);
+    EXPECT_EQ(reserved[UpperY], -15);
 
     const std::vector<long> hit = ActorFields(run.dump[1], 2);
     EXPECT_EQ(hit[State], 2);

@@ -221,4 +221,19 @@ TEST_F(Step, RobotUpperPartFollowsTheLowerEveryFrame) {
     EXPECT_EQ(CurrentActor, 2);
 }
 
+// Without robot letters only the player is stepped: the reserved slot keeps
+// whatever it holds, and no robot code runs for it.
+TEST_F(Step, LevelWithoutRobotsStepsOnlyThePlayer) {
+    ActorTable[1].lower = {8, -7, 3, 200, 4, 1, 1, 1, 6, 13};
+    ActorTable[1].upper = {8, 99, 3, 0, 0, 0, 0, 0, 0, 0};
+    const Actor reserved = ActorTable[1];
+    FieldRebuildRequest = 1;
+    FieldRebuildActive = 1;
+    ASSERT_EQ(ActorCount, 1);
+    StepActors();
+    EXPECT_EQ(std::memcmp(&reserved, &ActorTable[1], sizeof reserved), 0);
+    EXPECT_EQ(CurrentActor, 0);
+    EXPECT_EQ(Player().frame, 1);
+}
+
 }  // namespace
