@@ -20,6 +20,7 @@ struct Ramp {
 };
 constexpr Ramp SuitRamp = {ColOutline, 106, 104, 101};
 constexpr Ramp DarkRamp = {ColOutline, 56, 58, 60};
+constexpr Ramp LimbRamp = {ColOutline, 58, 106, 104};
 constexpr Ramp GunRamp = {ColOutline, 111, 110, 106};
 constexpr Ramp VisorRamp = {ColOutline, 60, 58, ColHighlight};
 constexpr Ramp RobotRamp = {ColOutline, 180, 177, 175};
@@ -116,6 +117,20 @@ void AddLeg(Model& m, float side, float phase, bool standing, float hipZ, float 
     m.Add(footF - 2.0f, side, footZ, footF + bootLength, side, footZ, radius, boot);
 }
 
+void MuzzleFlash(Canvas& c, float ox, float oy, float a, float gunTip) {
+    float tipX = ox + std::cos(a) * (gunTip + 3.0f);
+    float tipY = oy + std::sin(a) * (gunTip + 3.0f) * Slant - 40.0f;
+    int x = static_cast<int>(std::lround(tipX)), y = static_cast<int>(std::lround(tipY));
+    for (int k = 0; k < 8; k++) {
+        float ra = a + static_cast<float>(k) * Pi / 4.0f;
+        int len = (k % 2 == 0) ? 9 : 5;
+        Line(c, x, y, x + static_cast<int>(std::cos(ra) * len), y + static_cast<int>(std::sin(ra) * len), FireBase + 12);
+    }
+    Disc(c, x, y, 5, FireBase + 10);
+    Disc(c, x, y, 3, FireBase + 14);
+    Disc(c, x, y, 1, ColWhite);
+}
+
 }  // namespace
 
 // The player: a suited figure with a helmet, holding a rifle at the
@@ -126,9 +141,9 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     float p = WalkPhase(phase);
     float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
     if (part == 0) {
-        m.Add(0.0f, -5.0f, 31.0f, 0.0f, 5.0f, 31.0f, 5.5f, SuitRamp);  // hips
-        AddLeg(m, -5.0f, p, standing, 30.0f, 27.0f, 3.8f, SuitRamp, DarkRamp, 6.0f);
-        AddLeg(m, 5.0f, p + Pi, standing, 30.0f, 27.0f, 3.8f, SuitRamp, DarkRamp, 6.0f);
+        m.Add(0.0f, -5.0f, 29.0f, 0.0f, 5.0f, 29.0f, 5.0f, SuitRamp);  // hips
+        AddLeg(m, -4.5f, p, standing, 28.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
+        AddLeg(m, 4.5f, p + Pi, standing, 28.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
         RenderModel(c, m, ox, oy, octant);
         return;
     }
@@ -136,42 +151,35 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     float sway = standing ? 0.0f : std::sin(p) * 2.0f;
     float recoil = firing ? -2.5f : 0.0f;
     float z = bob;
-    m.Add(0.0f, -4.0f, 36.0f + z, 0.0f, -4.0f, 52.0f + z, 7.0f, SuitRamp);   // torso
-    m.Add(0.0f, 4.0f, 36.0f + z, 0.0f, 4.0f, 52.0f + z, 7.0f, SuitRamp);
-    m.Add(0.0f, -5.0f, 31.0f + z, 0.0f, 5.0f, 31.0f + z, 5.5f, DarkRamp);    // belt
-    m.Add(-8.0f, -4.0f, 42.0f + z, -8.0f, 4.0f, 52.0f + z, 5.0f, DarkRamp);  // back pack
-    m.Add(0.0f, 0.0f, 64.0f + z, 0.0f, 0.0f, 65.0f + z, 8.0f, SuitRamp);     // helmet
-    m.Add(5.0f, -4.0f, 64.0f + z, 5.0f, 4.0f, 64.0f + z, 3.2f, VisorRamp);   // visor
-    m.Add(0.0f, 0.0f, 56.0f + z, 0.0f, 0.0f, 58.0f + z, 4.0f, DarkRamp);     // neck ring
-    float gunBack = 2.0f + recoil, gunTip = 20.0f + recoil;
+    m.Add(0.0f, -3.5f, 34.0f + z, 0.0f, -3.5f, 47.0f + z, 6.5f, SuitRamp);   // torso
+    m.Add(0.0f, 3.5f, 34.0f + z, 0.0f, 3.5f, 47.0f + z, 6.5f, SuitRamp);
+    m.Add(3.0f, 0.0f, 37.0f + z, 3.0f, 0.0f, 44.0f + z, 4.5f, GunRamp);      // chest plate
+    m.Add(0.0f, -5.0f, 29.0f + z, 0.0f, 5.0f, 29.0f + z, 5.0f, DarkRamp);    // belt
+    m.Add(-7.5f, -3.0f, 39.0f + z, -7.5f, 3.0f, 47.0f + z, 3.8f, GunRamp);   // back pack
+    m.Add(0.0f, 0.0f, 58.0f + z, 0.0f, 0.0f, 59.0f + z, 7.0f, SuitRamp);     // helmet
+    m.Add(4.6f, -4.0f, 58.5f + z, 4.6f, 4.0f, 58.5f + z, 3.4f, VisorRamp);   // visor
+    m.Add(-1.0f, 0.0f, 65.0f + z, 3.0f, 0.0f, 65.5f + z, 1.6f, LimbRamp);  // helmet crest
+    m.Add(0.0f, 0.0f, 51.0f + z, 0.0f, 0.0f, 52.0f + z, 3.5f, DarkRamp);     // neck ring
+    float gunBack = 1.0f + recoil, gunTip = 22.0f + recoil;
     for (int side = -1; side <= 1; side += 2) {
         float s = static_cast<float>(side);
-        m.Add(0.0f, 10.0f * s, 52.0f + z, 0.0f, 10.5f * s, 51.0f + z, 4.5f, SuitRamp);  // shoulder
+        m.Add(0.0f, 8.5f * s, 47.0f + z, 0.0f, 9.0f * s, 46.0f + z, 3.6f, SuitRamp);  // shoulder
         float elbowF = 4.0f + sway * s;
-        m.Add(0.0f, 10.5f * s, 50.0f + z, elbowF, 10.0f * s, 42.0f + z, 3.3f, SuitRamp);
-        float handF = side < 0 ? gunBack + 4.0f : gunBack + 10.0f;
-        m.Add(elbowF, 10.0f * s, 42.0f + z, handF, 2.5f * s, 40.0f, 3.0f, SuitRamp);
-        m.Add(handF, 2.5f * s, 40.0f, handF + 0.5f, 1.5f * s, 40.0f, 2.6f, DarkRamp);  // glove
+        m.Add(0.0f, 9.5f * s, 45.0f + z, elbowF, 9.0f * s, 39.0f + z, 2.8f, LimbRamp);
+        float handF = side < 0 ? gunBack + 4.0f : gunBack + 11.0f;
+        m.Add(elbowF, 9.0f * s, 39.0f + z, handF, 2.5f * s, 40.0f, 2.6f, LimbRamp);
+        m.Add(handF, 2.0f * s, 40.0f, handF + 0.5f, 1.5f * s, 40.0f, 2.4f, DarkRamp);  // glove
     }
-    m.Add(gunBack, 0.0f, 40.0f, gunTip, 0.0f, 40.0f, 2.6f, GunRamp);  // rifle
-    m.Add(gunBack + 3.0f, 0.0f, 43.0f, gunBack + 10.0f, 0.0f, 43.0f, 2.0f, GunRamp);
+    m.Add(gunBack, 0.0f, 40.0f, gunTip, 0.0f, 40.0f, 2.8f, GunRamp);  // rifle
+    m.Add(gunBack + 4.0f, 0.0f, 43.5f, gunBack + 11.0f, 0.0f, 43.5f, 1.8f, DarkRamp);  // sight
+    // a flash pointing away from the viewer lies behind the figure
+    float a = OctantAngle(octant);
+    bool flashBehind = std::sin(a) < -0.1f;
+    if (firing && flashBehind) MuzzleFlash(c, ox, oy, a, gunTip);
     RenderModel(c, m, ox, oy, octant);
-    if (firing) {
-        float a = OctantAngle(octant);
-        float tipX = ox + std::cos(a) * (gunTip + 3.0f);
-        float tipY = oy + std::sin(a) * (gunTip + 3.0f) * Slant - 40.0f;
-        int x = static_cast<int>(std::lround(tipX)), y = static_cast<int>(std::lround(tipY));
-        for (int k = 0; k < 8; k++) {
-            float ra = a + static_cast<float>(k) * Pi / 4.0f;
-            int len = (k % 2 == 0) ? 9 : 5;
-            Line(c, x, y, x + static_cast<int>(std::cos(ra) * len), y + static_cast<int>(std::sin(ra) * len),
-                 FireBase + 12);
-        }
-        Disc(c, x, y, 5, FireBase + 10);
-        Disc(c, x, y, 3, FireBase + 14);
-        Disc(c, x, y, 1, ColWhite);
-    }
+    if (firing && !flashBehind) MuzzleFlash(c, ox, oy, a, gunTip);
 }
+
 
 // The security robot: a squat turret on two short mechanical legs, its gun
 // at the centre line 40 pixels above the ground.

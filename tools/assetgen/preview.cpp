@@ -2,6 +2,7 @@
 // image positions, so the wall pieces and the figures can be judged together.
 #include "art.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,7 +30,12 @@ Canvas Cut(const char* name, int x1, int y1, int x2, int y2) {
 
 // cells: rows of level characters "0".."9", "!" and '.' for floor; 'p'
 // player, 'r' robot standing in the cell (drawn after the cell's images).
+void MakeScreenPreviews();
+void MakeFigurePreview();
+
 void MakePreview() {
+    MakeScreenPreviews();
+    MakeFigurePreview();
     static const char* const map[8] = {
         "5555555555555",
         "5.....3....r5",
@@ -84,5 +90,55 @@ void MakePreview() {
                 if (body) Blit(c, *body, sx - 48, sy - 58);
             }
         }
+    }
+}
+
+// The intro screen and the closing screen as the game lays them out.
+void MakeScreenPreviews() {
+    static const struct {
+        const char* name;
+        int x, y;
+    } intro[9] = {{"intro3", 50, 50},   {"intro4", 200, 80},  {"intro5", 50, 150},
+                  {"intro6", 200, 180}, {"intro7", 300, 210}, {"intro8", 50, 280},
+                  {"intro9", 200, 310}, {"intro10", 50, 380}, {"intro11", 200, 410}};
+    Canvas& screen = NewPicture("preview_intro", 640, 480);
+    FillBox(screen, 0, 0, 639, 479, ColOutline);
+    for (const auto& p : intro)
+        if (const Canvas* c = Find(p.name)) Blit(screen, *c, p.x, p.y);
+    Canvas& ending = NewPicture("preview_end", 640, 480);
+    FillBox(ending, 0, 0, 639, 479, ColOutline);
+    if (const Canvas* c = Find("mis1")) Blit(ending, *c, 0, 100);
+    if (const Canvas* c = Find("mis2")) Blit(ending, *c, 260, 100);
+    if (const Canvas* c = Find("rlx12")) {
+        for (int j = 0; j < 10; j++) Blit(ending, *c, 150 + 20 * j, 100);
+        for (int j = 0; j < 15; j++) Blit(ending, *c, 100 + 20 * j, 150);
+        for (int j = 0; j < 20; j++) Blit(ending, *c, 50 + 20 * j, 200);
+    }
+    Canvas& title = NewPicture("preview_title", 640, 480);
+    FillBox(title, 0, 0, 639, 479, ColOutline);
+    if (const Canvas* c = Find("title78")) Blit(title, *c, 130, 100);
+    PutText(title, MediumGlyphs, 455, 420, "droidmaze 1.0", ColHighlight);
+}
+
+// Every facing of both figures put together from their legs and body files.
+void MakeFigurePreview() {
+    Canvas& c = NewPicture("preview_figures", 8 * 70 + 20, 3 * 100 + 20);
+    FillBox(c, 0, 0, c.width - 1, c.height - 1, 234);
+    const char letters[] = "abcdefgh";
+    for (int d = 0; d < 8; d++) {
+        int sx = 40 + d * 70;
+        char legs[16], body[16];
+        std::snprintf(legs, sizeof legs, "le08%c", letters[d]);
+        std::snprintf(body, sizeof body, "to08%c", letters[d]);
+        if (const Canvas* p = Find(legs)) Blit(c, *p, sx - 48, 100 - 62);
+        if (const Canvas* p = Find(body)) Blit(c, *p, sx - 46, 100 - 104);
+        std::snprintf(legs, sizeof legs, "le01%c", letters[d]);
+        std::snprintf(body, sizeof body, "tu01%c", letters[d]);
+        if (const Canvas* p = Find(legs)) Blit(c, *p, sx - 48, 200 - 62);
+        if (const Canvas* p = Find(body)) Blit(c, *p, sx - 46, 200 - 104);
+        std::snprintf(legs, sizeof legs, "rl08%c", letters[d]);
+        std::snprintf(body, sizeof body, "rt01%c", letters[d]);
+        if (const Canvas* p = Find(legs)) Blit(c, *p, sx - 48, 300 - 62);
+        if (const Canvas* p = Find(body)) Blit(c, *p, sx - 48, 300 - 58);
     }
 }

@@ -181,31 +181,30 @@ void MakeIntro() {
     Arrow(keys, 78, 60, 1);
     KeyCap(keys, 0, 74, 36, 18, "CTRL");
 
-    static const char* const walk[4] = {
-        "arrow keys|  walk, also on the diagonals",
-        "left ctrl|  hold it to turn on the spot:",
-        "|  the arrows then turn your gun, not your feet",
-        "|  one arrow, held, keeps you walking",
+    static const char* const walk[3] = {
+        "arrow keys|  walk; two arrows together walk diagonally",
+        "left ctrl|  hold it and the arrows turn you on the spot,",
+        "|  to aim without taking a step",
     };
-    TextPicture("intro4", walk, 4);
+    TextPicture("intro4", walk, 3);
 
     // intro5 at (50, 150): the player firing
     Canvas& fire = NewPicture("intro5", 140, 124);
     BigText(fire, 0, 0, "FIRE", 2, SteelBase);
     DrawPlayer(fire, 40, 116, 0, 6, 1, false);
-    DrawPlayer(fire, 38, 158, 1, 6, 1, true);
+    DrawPlayer(fire, 40, 116, 1, 6, 1, true);
     KeyCap(fire, 84, 100, 52, 18, "SPACE");
 
-    static const char* const shoot[3] = {
+    // intro6 has two lines: intro7 starts 30 rows below it
+    static const char* const shoot[2] = {
         "space|  fires your laser along your red aiming line",
-        "|  one shot, then a short wait while it recharges",
-        "|  one hit scraps a security droid",
+        "|  one hit scraps a droid; then it must recharge",
     };
-    TextPicture("intro6", shoot, 3);
+    TextPicture("intro6", shoot, 2);
     static const char* const danger[3] = {
-        "careful:|  a droid that sees you down its",
-        "|  red line stops, aims and fires",
-        "|  - one hit and the level starts again",
+        "careful:|  a droid whose red line touches you",
+        "|  stops, aims and fires - one hit, and",
+        "|  the level starts again",
     };
     TextPicture("intro7", danger, 3);
 
@@ -214,9 +213,9 @@ void MakeIntro() {
     BigText(port, 0, 0, "EXIT", 2, SteelBase);
     DrawTransporter(port, 70, 10);
     static const char* const warp[3] = {
-        "transporter|  step onto the glowing pad to warp",
-        "|  to the next level - a hundred levels to clear",
-        "|  droids hunt you down wherever you make a noise",
+        "transporter|  walk into the glowing pad to warp",
+        "|  to the next level: a hundred levels to clear",
+        "|  (every blast calls the droids to the spot)",
     };
     TextPicture("intro9", warp, 3);
 
@@ -226,8 +225,8 @@ void MakeIntro() {
     KeyCap(menu, 0, 30, 30, 20, "ESC");
     KeyCap(menu, 36, 30, 22, 20, "P");
     static const char* const pause[4] = {
-        "escape|  pauses: resume, quit, or settings for",
-        "|  level, world and the level editor (return picks)",
+        "escape|  pauses: resume, quit, or the settings",
+        "|  (level, world, level editor); return picks",
         "p|  or an arrow key starts each level",
         "press space to begin",
     };
@@ -240,7 +239,7 @@ void MakeClosing() {
     BigText(hero, 20, 36, "DONE!", 3, GoldBase);
     DrawTransporter(hero, 104, 84);
     DrawPlayer(hero, 125, 170, 0, 4, 1, false);
-    DrawPlayer(hero, 123, 212, 1, 4, 1, false);
+    DrawPlayer(hero, 125, 170, 1, 4, 1, false);
 
     Canvas& text = NewPicture("mis2", 380, 200);
     BigText(text, 0, 4, "MAZE CLEARED", 3, GoldBase);
