@@ -129,11 +129,13 @@ static int CountOthers(Test test) {
     return count;
 }
 
+// In rebuild frames nobody is in the way, so the counting is skipped there.
 bool CellFree(int column, int row) {
+    if (FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return (a.x == column && a.y == row) || Enters(a, column, row);
     });
-    return count == 0 || FieldRebuildActive != 0;
+    return count == 0;
 }
 
 // The diagonal tests look for an actor crossing the same corner the other way.
@@ -151,31 +153,35 @@ static bool ComingFromEast(const Lookahead& a, int column, int row, int32_t move
 }
 
 bool DiagonalFreeNE(int column, int row) {
+    if (FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingDown(a, column, row, 2) || ComingFromWest(a, column, row, 6);
     });
-    return count == 0 || FieldRebuildActive != 0;
+    return count == 0;
 }
 
 bool DiagonalFreeNW(int column, int row) {
+    if (FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingDown(a, column, row, 8) || ComingFromEast(a, column, row, 4);
     });
-    return count == 0 || FieldRebuildActive != 0;
+    return count == 0;
 }
 
 bool DiagonalFreeSW(int column, int row) {
+    if (FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingUp(a, column, row, 6) || ComingFromEast(a, column, row, 2);
     });
-    return count == 0 || FieldRebuildActive != 0;
+    return count == 0;
 }
 
 bool DiagonalFreeSE(int column, int row) {
+    if (FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingUp(a, column, row, 4) || ComingFromWest(a, column, row, 8);
     });
-    return count == 0 || FieldRebuildActive != 0;
+    return count == 0;
 }
 
 static bool DiagonalFree(int32_t move, int column, int row) {
