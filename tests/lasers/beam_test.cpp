@@ -240,6 +240,50 @@ TEST_F(TraceTest, LineStepperBetweenTheAxes) {
     }
 }
 
+// The green edges around a firing beam's point: after a straight step the
+// two neighbours across the direction of travel, after a diagonal step the
+// neighbour ahead on the major axis and both neighbours on the minor axis.
+// A robot target right at the first point ends the first pass after one
+// iteration; the second pass draws that point with its edges (the start
+// point, drawn with its edges all on itself, ends green too).
+TEST_F(TraceTest, BeamEdgesInEveryOctant) {
+    REQUIRE_KIT();
+    for (int angle : {20, 70, 110, 160, 200, 250, 290, 340, 45, 135, 225, 315}) {
+        SCOPED_TRACE(angle);
+        SetUp();
+        ActorPart& robot = Shooter(2);
+        robot.laser = 1;
+        robot.frame = 16;  // firing, but not yet destroying robots
+        BarrelWindow = {0, -1};
+        const bool xMajor = angle <= 45 || (angle >= 136 && angle <= 225) || angle >= 316;
+        const int sx = (angle < 90 || angle > 270) ? 1 : -1;
+        const int sy = angle < 180 ? 1 : -1;
+        const int majorX = xMajor ? sx : 0, majorY = xMajor ? 0 : sy;
+        const int minorX = xMajor ? 0 : sx, minorY = xMajor ? sy : 0;
+        const bool diagonal = angle % 90 == 45;
+        const int x0 = 400, y0 = 350;
+        const int x1 = x0 + majorX + (diagonal ? minorX : 0);
+        const int y1 = y0 + majorY + (diagonal ? minorY : 0);
+        ActorPart& target = PlaceActor(3, x1 + 1, y1 + 2);
+        EXPECT_EQ(TraceBeam(BeamDrawMode, 2000, x0, y0, angle), diagonal ? 2 : 1);
+        EXPECT_EQ(target.state, 0);
+        EXPECT_EQ(World(x0, y0), ColourOf(55));
+        EXPECT_EQ(World(x1, y1), ColourOf(1));
+        if (diagonal) {
+            EXPECT_EQ(World(x1 + majorX, y1 + majorY), ColourOf(55));
+            EXPECT_EQ(World(x1 + minorX, y1 + minorY), ColourOf(55));
+            EXPECT_EQ(World(x1 - minorX, y1 - minorY), ColourOf(55));
+        } else {
+            const int acrossX = xMajor ? 0 : 1, acrossY = xMajor ? 1 : 0;
+            EXPECT_EQ(World(x1 + acrossX, y1 + acrossY), ColourOf(55));
+            EXPECT_EQ(World(x1 - acrossX, y1 - acrossY), ColourOf(55));
+        }
+        const int x2 = x1 + (x1 - x0), y2 = y1 + (y1 - y0);
+        EXPECT_EQ(World(x2 - 32, y2 - 32), ColourOf(BlastIndex));
+        EXPECT_EQ(LitPixels(), diagonal ? 6 : 5);
+    }
+}
+
 // Pixels are drawn only strictly inside 10 < sx < 620, 10 < sy < 390.
 TEST_F(TraceTest, ScreenBoundsAreStrict) {
     REQUIRE_KIT();
