@@ -78,6 +78,7 @@ void MakeTitle();     // title frames, intro pictures, closing pictures
 void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int phase, bool firing);
 void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int phase);
 void DrawTransporter(Canvas& c, int originX, int originY);
+void DrawRobotWreck(Canvas& c, int originX, int originY, int frame);
 
 bool WriteContactSheet(const char* fileName);
 // A review scene of walls and figures for the contact sheet (never written as a game file).

@@ -235,7 +235,7 @@ void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centr
                 for (int x = tx + shrink / 2; x < tx + Tile - shrink / 2; x++) {
                     uint8_t p = Peek(whole, x, y);
                     if (p == 0) continue;
-                    if (frame > 3 && ((x + y + frame) % 5) < frame / 3) p = frame > 8 ? 182 : FireBase + 1;
+                    if (frame > 3 && ((x + y + frame) % 5) < frame / 3) p = frame > 8 ? 10 : FireBase + 1;
                     Plot(out, x + static_cast<int>(mx), y + static_cast<int>(my), p);
                 }
         }
@@ -248,11 +248,30 @@ void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centr
         int px = centreX + RandomRange(frng, -radius, radius) * 2 / 3;
         int py = centreY + RandomRange(frng, -radius, radius) / 2 - frame;
         int r = RandomRange(frng, radius / 4, radius / 2 + 1);
-        uint8_t col = frame < 3 ? FireBase + 14 : frame < 7 ? FireBase + 9 + (k % 4) : frame < 11 ? FireBase + 3 + (k % 3) : 182;
+        uint8_t col = static_cast<uint8_t>(frame < 3 ? FireBase + 14 : frame < 7 ? FireBase + 9 + (k % 4) : frame < 10 ? FireBase + 3 + (k % 3) : (k % 2 ? 10 : 6));
         Disc(out, px, py, r, col);
         if (frame < 9) Disc(out, px - r / 4, py - r / 4, r / 2, frame < 5 ? ColWhite : FireBase + 13);
     }
 }
+
+}  // namespace
+
+// A robot (facing west) coming apart, drawn with its centre at (ox, oy).
+void DrawRobotWreck(Canvas& c, int ox, int oy, int frame) {
+    Canvas whole, out;
+    for (int part = 0; part < 2; part++) {
+        int height = part == 0 ? 70 : 64, top = part == 0 ? 62 : 58;
+        whole.width = out.width = 96;
+        whole.height = out.height = height;
+        whole.pixels.assign(96u * static_cast<unsigned>(height), 0);
+        out.pixels.assign(96u * static_cast<unsigned>(height), 0);
+        DrawRobot(whole, 48, top, part, 2, 1);
+        Shatter(out, whole, frame, 48, part == 0 ? top - 18 : top - 36, part == 0 ? 99u : 77u, part == 1);
+        Blit(c, out, ox - 48, oy - top);
+    }
+}
+
+namespace {
 
 void MakeWalkSet(const char* set, const int* numbers, int rows, bool robot, int part, bool firing) {
     const char letters[] = "abcdefgh";
@@ -295,26 +314,42 @@ void MakeDestruction(const char* set, int width, int height, int ox, int oy, boo
     }
 }
 
-// An impact burst: a white core, a ring of fire that spreads and fades, sparks.
+// An impact burst: a white-hot core that cools and shrinks while a ring of
+// fire spreads, thins out and breaks into embers.
 void MakeBlasts() {
     for (int k = 0; k < 9; k++) {
         char name[16];
         std::snprintf(name, sizeof name, "blst%d", k);
         Canvas& c = NewPicture(name, 64, 64);
         uint32_t rng = 977u + static_cast<uint32_t>(k) * 31u;
-        int outer = 5 + k * 3;
-        if (k < 7) Disc(c, 32, 32, outer, static_cast<uint8_t>(FireBase + std::max(2, 9 - k)));
-        Disc(c, 32, 32, std::max(1, outer - 4 - k / 2), static_cast<uint8_t>(FireBase + std::max(4, 13 - k)));
-        if (k < 5) Disc(c, 32, 32, std::max(1, 6 - k), ColWhite);
-        if (k >= 4) Ring(c, 32, 32, outer - 2, outer, static_cast<uint8_t>(FireBase + 12 - k));
-        for (int s = 0; s < 14; s++) {
+        int ring = 6 + k * 3;                       // outer radius of the ring
+        int thickness = k < 3 ? ring : std::max(2, 7 - k / 2);
+        int density = k < 4 ? 100 : 100 - (k - 3) * 14;  // percent of the ring drawn
+        for (int y = -31; y <= 31; y++)
+            for (int x = -31; x <= 31; x++) {
+                int d2 = x * x + y * y;
+                if (d2 > ring * ring || d2 < (ring - thickness) * (ring - thickness)) continue;
+                uint32_t h = static_cast<uint32_t>((x + 40) * 131 + (y + 40) * 977 + k * 7919);
+                h = (h ^ (h >> 7)) * 2654435761u;
+                if (static_cast<int>((h >> 8) % 100u) >= density) continue;
+                int depth = ring - static_cast<int>(std::sqrt(static_cast<float>(d2)));
+                int level = 13 - k - (depth > 2 ? 2 : 0) + static_cast<int>((h >> 20) % 3u);
+                Plot(c, 32 + x, 32 + y, static_cast<uint8_t>(FireBase + std::clamp(level, 1, 15)));
+            }
+        // the core
+        int core = k < 3 ? 3 + k * 2 : std::max(0, 9 - k);
+        if (core > 0) Disc(c, 32, 32, core, static_cast<uint8_t>(k < 4 ? ColWhite : FireBase + 12 - k));
+        if (k < 3) Disc(c, 32, 32, core + 2, static_cast<uint8_t>(FireBase + 14)), Disc(c, 32, 32, core, ColWhite);
+        // sparks and embers flying out
+        for (int s = 0; s < 16; s++) {
             float a = static_cast<float>(RandomRange(rng, 0, 359)) * Pi / 180.0f;
-            int r1 = outer + RandomRange(rng, 0, 4), r2 = r1 + RandomRange(rng, 2, 6);
-            if (r2 > 30) r2 = 30;
-            if (r1 >= r2) continue;
-            Line(c, 32 + static_cast<int>(std::cos(a) * r1), 32 + static_cast<int>(std::sin(a) * r1),
-                 32 + static_cast<int>(std::cos(a) * r2), 32 + static_cast<int>(std::sin(a) * r2),
-                 static_cast<uint8_t>(k < 4 ? FireBase + 15 : FireBase + 11));
+            int r1 = ring + RandomRange(rng, -2, 3);
+            int len = k < 4 ? RandomRange(rng, 3, 7) : 1;
+            int r2 = std::min(31, r1 + len);
+            if (r1 >= r2 || r1 < 0) continue;
+            Line(c, 32 + static_cast<int>(std::cos(a) * static_cast<float>(r1)), 32 + static_cast<int>(std::sin(a) * static_cast<float>(r1)),
+                 32 + static_cast<int>(std::cos(a) * static_cast<float>(r2)), 32 + static_cast<int>(std::sin(a) * static_cast<float>(r2)),
+                 static_cast<uint8_t>(k < 4 ? FireBase + 15 : FireBase + 13 - k));
         }
     }
 }

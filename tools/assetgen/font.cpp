@@ -5,6 +5,7 @@
 #include "art.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 GlyphSet MediumGlyphs;
@@ -19,14 +20,14 @@ static const char* const MediumPatterns[95] = {
     "..#../.####/#.#../.###./..#.#/####./..#../...../.....",                  // $
     "##.../##..#/...#./..#../.#.../#..##/...##/...../.....",                  // %
     ".##../#..#./.##../.#..#/#.##./#..#./.##.#/...../.....",                  // &
-    "#/#/./././././././.",                                                    // '
+    "#/#/././././././.",                                                      // '
     ".#/#./#./#./#./#./.#/../..",                                             // (
     "#./.#/.#/.#/.#/.#/#./../..",                                             // )
     "...../#.#.#/.###./#####/.###./#.#.#/...../...../.....",                  // *
     "...../..#../..#../#####/..#../..#../...../...../.....",                  // +
     "../../../../../.#/.#/#./..",                                             // ,
     "..../..../..../####/..../..../..../..../....",                           // -
-    "./././././././#/./.",                                                    // . (fixed below)
+    "././././././#/./.",                                                      // .
     "....#/...#./...#./..#../.#.../.#.../#..../...../.....",                  // /
     ".##./#..#/#.##/##.#/#..#/#..#/.##./..../....",                           // 0
     ".#./##./.#./.#./.#./.#./###/.../...",                                    // 1
@@ -38,7 +39,7 @@ static const char* const MediumPatterns[95] = {
     "####/...#/...#/..#./.#../.#../.#../..../....",                           // 7
     ".##./#..#/#..#/.##./#..#/#..#/.##./..../....",                           // 8
     ".##./#..#/#..#/.###/...#/...#/.##./..../....",                           // 9
-    "./././#/./././#/./.",                                                    // :
+    "././#/./././#/./.",                                                      // :
     "../../.#/../../../.#/.#/#.",                                             // ;
     "...#/..#./.#../#.../.#../..#./...#/..../....",                           // <
     "..../..../####/..../####/..../..../..../....",                           // =
@@ -124,9 +125,9 @@ static const char* const LittlePatterns[95] = {
     "#./.#/.#/.#/#./..",                 // )
     "#.#/.#./#.#/.../.../...",           // *
     ".../.#./###/.#./.../...",           // +
-    "./././././#",                       // , (fixed below)
+    "././././#/#",                       // ,
     ".../.../###/.../.../...",           // -
-    "./././././.",                       // . (fixed below)
+    "././././#/.",                       // .
     "..#/..#/.#./#../#../...",           // /
     "###/#.#/#.#/#.#/###/...",           // 0
     ".#./##./.#./.#./###/...",           // 1
@@ -184,7 +185,7 @@ static const char* const LittlePatterns[95] = {
     ".##/.#./#../.#./.##/...",           // {
     "#/#/#/#/#/#",                       // |
     "##./.#./..#/.#./##./...",           // }
-    ".../.#./#.#/..../.../...",          // ~ (fixed below)
+    ".../.#./#.#/.../.../...",           // ~
 };
 
 // Row strings cut out of the patterns; they live for the whole run.
@@ -206,6 +207,8 @@ static void CutRows(int which, int code, const char* pattern, int height) {
     }
     std::size_t width = 0;
     for (const std::string& r : rows) width = std::max(width, r.size());
+    if (rows.size() != static_cast<std::size_t>(height) || rows[0].size() != width)
+        std::fprintf(stderr, "droidmaze-assets: glyph %d of font %d is not %d even rows\n", code, which, height);
     rows.resize(height, std::string(width, '.'));
     for (std::string& r : rows) r.resize(width, '.');
     RowPointers[which][code].clear();
@@ -221,24 +224,13 @@ void BuildGlyphSets() {
     }
     for (int code = 32; code < 127; code++) {
         const char* medium = MediumPatterns[code - 32];
-        if (code == '.') medium = "./././././././#/./.";
         const char* little = LittlePatterns[code - 32];
         if (little == nullptr && code >= 'a' && code <= 'z') little = LittlePatterns[code - 'a' + 'A' - 32];
-        if (code == ',') little = "./././././#/#";
-        if (code == '.') little = "./././././#/.";
-        if (code == '~') little = ".../.#./#.#/.../.../...";
         CutRows(0, code, medium, MediumGlyphs.height);
         CutRows(1, code, little, LittleGlyphs.height);
         MediumGlyphs.rows[code] = RowPointers[0][code].data();
         LittleGlyphs.rows[code] = RowPointers[1][code].data();
     }
-    // The dot pattern above lists eight rows: put the dot on the baseline.
-    CutRows(0, '.', "./././././././#/.", MediumGlyphs.height);
-    MediumGlyphs.rows['.'] = RowPointers[0]['.'].data();
-    CutRows(1, '.', "././././#/.", LittleGlyphs.height);
-    LittleGlyphs.rows['.'] = RowPointers[1]['.'].data();
-    CutRows(1, ',', "././././#/#", LittleGlyphs.height);
-    LittleGlyphs.rows[','] = RowPointers[1][','].data();
 }
 
 int GlyphWidth(const GlyphSet& set, int code) {

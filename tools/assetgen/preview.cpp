@@ -32,8 +32,12 @@ Canvas Cut(const char* name, int x1, int y1, int x2, int y2) {
 // player, 'r' robot standing in the cell (drawn after the cell's images).
 void MakeScreenPreviews();
 void MakeFigurePreview();
+void MakeTitlePreview();
+void MakeFontPreview();
 
 void MakePreview() {
+    MakeFontPreview();
+    MakeTitlePreview();
     MakeScreenPreviews();
     MakeFigurePreview();
     static const char* const map[8] = {
@@ -141,4 +145,30 @@ void MakeFigurePreview() {
         if (const Canvas* p = Find(legs)) Blit(c, *p, sx - 48, 300 - 62);
         if (const Canvas* p = Find(body)) Blit(c, *p, sx - 48, 300 - 58);
     }
+}
+
+// Eight moments of the title animation side by side.
+void MakeTitlePreview() {
+    Canvas& c = NewPicture("preview_frames", 4 * 324, 2 * 204);
+    const int frames[8] = {0, 16, 30, 40, 45, 50, 58, 78};
+    for (int i = 0; i < 8; i++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "title%d", frames[i]);
+        if (const Canvas* p = Find(name)) Blit(c, *p, (i % 4) * 324, (i / 4) * 204);
+    }
+}
+
+// Every glyph of both fonts and the panel's words.
+void MakeFontPreview() {
+    Canvas& c = NewPicture("preview_font", 330, 80);
+    char line[100];
+    for (int row = 0; row < 3; row++) {
+        int n = 0;
+        for (int code = 32 + row * 32; code < 32 + (row + 1) * 32 && code < 127; code++) line[n++] = static_cast<char>(code);
+        line[n] = 0;
+        PutText(c, MediumGlyphs, 2, 2 + row * 11, line, ColText);
+        PutText(c, LittleGlyphs, 2, 36 + row * 7, line, ColHighlight);
+    }
+    PutText(c, MediumGlyphs, 2, 58, "object: security droid enemy transporter warp to next level:", ColText);
+    PutText(c, MediumGlyphs, 2, 69, "world: earth edit_ editmode: off on 0123456789", ColHighlight);
 }

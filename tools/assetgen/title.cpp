@@ -91,24 +91,33 @@ void MakeTitleFrames() {
                     if (p >= GoldBase && p < GoldBase + 16) Plot(c, xx, y, ColWhite);
                 }
         }
-        // a robot patrols in from the right and fires across the floor
+        // the duel: a robot patrols in from the right and stops; both aim,
+        // the player fires first and the robot comes apart
         int robotX = f < 34 ? 360 - f * 4 : 224;
         int phase = f < 34 ? (f % 12) : 1;
-        DrawRobot(c, robotX, 178, 0, 2, phase);
-        DrawRobot(c, robotX, 178, 1, 2, 1);
-        int gunX = robotX - 22, gunY = 138;
-        if (f >= 36 && f < 44) {
-            Line(c, 0, gunY, gunX, gunY, ColRed);
-        } else if (f >= 44 && f < 54) {
-            Line(c, 40, gunY - 1, gunX, gunY - 1, ColGreen);
-            Line(c, 40, gunY + 1, gunX, gunY + 1, ColGreen);
-            Line(c, 40, gunY, gunX, gunY, ColWhite);
+        int playerX = f < 20 ? -40 + f * 5 : 60;
+        int playerPhase = f < 20 ? (f % 12) : 1;
+        int gunY = 138;
+        int wreck = f - 46;
+        if (wreck < 0) {
+            DrawRobot(c, robotX, 178, 0, 2, phase);
+            DrawRobot(c, robotX, 178, 1, 2, 1);
+        } else if (wreck < 16) {
+            DrawRobotWreck(c, robotX, 178, wreck);
+        }
+        DrawPlayer(c, playerX, 178, 0, 6, playerPhase, false);
+        DrawPlayer(c, playerX, 178, 1, 6, playerPhase, f == 44 || f == 45);
+        int playerGun = playerX + 25, robotGun = robotX - 22;
+        if (f >= 34 && f < 44) {
+            Line(c, playerGun, gunY, robotGun - 8, gunY, ColRed);
+            if (f >= 37) Line(c, robotGun, gunY + 1, playerGun + 10, gunY + 1, ColRed);
+        } else if (f >= 44 && f < 48) {
+            Line(c, playerGun, gunY - 1, robotX - 4, gunY - 1, ColGreen);
+            Line(c, playerGun, gunY + 1, robotX - 4, gunY + 1, ColGreen);
+            Line(c, playerGun, gunY, robotX - 4, gunY, ColWhite);
             int k = f - 44;
-            Disc(c, 40, gunY, 4 + k * 2, static_cast<uint8_t>(FireBase + 12 - k));
-            Disc(c, 40, gunY, 2 + k, static_cast<uint8_t>(FireBase + 15 - k / 2));
-        } else if (f >= 54 && f < 62) {
-            int k = f - 54;
-            Disc(c, 40 + k, gunY - k * 2, 16 - k, static_cast<uint8_t>(182 - (k > 4 ? 1 : 0)));
+            Disc(c, robotX - 6, gunY, 5 + k * 3, static_cast<uint8_t>(FireBase + 13 - k));
+            Disc(c, robotX - 6, gunY, 3 + k, ColWhite);
         }
         // the subtitle types itself out
         if (f >= 56) {
