@@ -341,3 +341,53 @@ TEST_F(RenderTest, SelectionKeepsItsLastImagesWhenTheActorIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the actor's floor cell ((x + 21) / 20, (y + 17) / 20) made a wall and
+// every other cell open, only that wall's own passes can draw the actor.
+// Wall pictures are left out, so a drawn actor shows on an empty page.
+TEST_F(RenderTest, WallCellsDrawTheActorOnlyInTheirWindows) {
+    struct Case {
+        const char* what;
+        uint32_t kind;
+        int x, y;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"pillar, y + 8 at the cell's top edge", SolidBlock, 388, 192, false},  // W1 needs cy < y + 8, W8 cy < y + 7
+        {"pillar, y + 8 just inside", SolidBlock, 388, 193, true},
+        {"pillar, deep in the cell", SolidBlock, 398, 202, true},
+        {"east wall, above pass W3", WallEast, 388, 183, false},
+        {"east wall, pass W3", WallEast, 388, 184, true},
+        {"east wall, east of pass W4, above W3", WallEast, 398, 183, false},
+        {"west wall, above pass W3", WallWest, 388, 183, false},
+        {"west wall, pass W3", WallWest, 388, 184, true},
+        {"north wall, pass G", WallNorth, 379, 183, true},
+        {"south wall, pass W6", WallSouth, 379, 183, true},
+        {"transporter, pass W7", Transporter, 398, 202, true},
+        {"north-west corner, pass W9", CornerNorthWest, 379, 183, true},
+        {"south-west corner, pass W10", CornerSouthWest, 398, 202, true},
+        {"south-east corner, pass W11", CornerSouthEast, 379, 202, true},
+        {"north-east corner, pass G", CornerNorthEast, 398, 183, true},
+        {"player start marker, pass G", PlayerStart, 388, 190, true},
+    };
+    CameraX = 200;
+    CameraY = 100;
+    WallImageNorth = WallImageEast = WallImageWest = TransporterImage = nullptr;
+    for (auto& slot : WallImageSouth) slot = nullptr;
+    ActorTable[0].upper.x = -1000;
+    for (const Case& c : cases) {
+        std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
+        std::memset(MapGrid, 0, sizeof MapGrid);
+        ASSERT_EQ(((c.x + 21) / 20), 20) << c.what;
+        ASSERT_EQ(((c.y + 17) / 20), 10) << c.what;
+        Cell(20, 10) = c.kind;
+        ActorTable[0].lower.x = c.x;
+        ActorTable[0].lower.y = c.y;
+        Render();
+        EXPECT_EQ(PixelAt(2 * (c.x - CameraX) - 4, 2 * (c.y - 14 - CameraY)) == Colour(ActorColour), c.drawn) << c.what;
+    }
+}
+
+}  // namespace
