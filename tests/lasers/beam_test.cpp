@@ -284,6 +284,53 @@ TEST_F(TraceTest, BeamEdgesInEveryOctant) {
     }
 }
 
+// The tuned entries matter: 212 and 304 degrees drawn with the sign-mirrors
+// of 32 and 56 instead (one unit of dy apart) follow the same pixels for a
+// long way (about 930 and 250 steps along the major axis) and then take a
+// diagonal step at a different place.
+TEST_F(TraceTest, TunedEntriesChangeTheFarPath) {
+    REQUIRE_KIT();
+    struct Case {
+        int angle, mirrorOf, x, y, cameraX;  // camera y 200: screen row = wy - 140
+        int sameFromRow, sameToRow;  // screen rows drawn alike by both
+    } const cases[] = {
+        {304, 56, 400, 520, 140, 280, 380},   // the first 100 steps north
+        {212, 32, 1250, 780, 140, 110, 389},  // steps ~400..~850 west
+    };
+    static uint16_t tuned[PageWidth * PageHeight];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SetUp();
+        Shooter(0);
+        CameraX = c.cameraX;
+        BarrelWindow = {0, -1};
+        TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle);
+        std::copy(PagePixels(1), PagePixels(1) + PageWidth * PageHeight, tuned);
+        SetUp();
+        Shooter(0);
+        CameraX = c.cameraX;
+        BarrelWindow = {0, -1};
+        const Direction base = DirectionTable[c.mirrorOf];
+        DirectionTable[c.angle] = {c.angle < 270 ? -base.dx : base.dx, -base.dy};
+        TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle);
+        BuildDirectionTable();
+        const uint16_t* mirrored = PagePixels(1);
+        int lit = 0, differing = 0, differingInSame = 0;
+        for (int row = 0; row < PageHeight; ++row) {
+            for (int col = 0; col < PageWidth; ++col) {
+                const int k = row * PageWidth + col;
+                lit += tuned[k] != 0;
+                if (tuned[k] == mirrored[k]) continue;
+                ++differing;
+                differingInSame += row >= c.sameFromRow && row <= c.sameToRow;
+            }
+        }
+        EXPECT_GT(lit, 200);
+        EXPECT_GT(differing, 0);
+        EXPECT_EQ(differingInSame, 0);
+    }
+}
+
 // Pixels are drawn only strictly inside 10 < sx < 620, 10 < sy < 390.
 TEST_F(TraceTest, ScreenBoundsAreStrict) {
     REQUIRE_KIT();
