@@ -219,6 +219,35 @@ TEST_F(PointTest, OutsideTheGridIsSolid) {
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 1261, 100), 0);
 }
 
+// Every kind of cell along the border, and every point in a band around the
+// grid's edge: whatever lies there, a point outside the grid or one pixel from
+// leaving it (its diagonal neighbours are read) stops. Run under the address
+// sanitizer, this also shows that no read leaves MapGrid.
+TEST_F(PointTest, SweepAroundTheGridEdge) {
+    const uint32_t kinds[] = {Empty,           WallEast,        WallWest,        WallNorth, WallSouth,
+                              SolidBlock,      CornerNorthEast, CornerNorthWest, CornerSouthWest,
+                              CornerSouthEast, Transporter,     RobotMarker,     PlayerStart};
+    int k = 0;
+    for (int c = 0; c < GridColumns; ++c) {
+        for (int r = 0; r < GridRows; ++r) {
+            if (c < 2 || c >= GridColumns - 2 || r < 2 || r >= GridRows - 2) {
+                Cell(c, r) = kinds[k % 13] | static_cast<uint32_t>(k % 7);
+                ++k;
+            }
+        }
+    }
+    PlaceActor(0, 640, 400);
+    for (int bx = -30; bx < 1310; ++bx) {
+        for (int by = -30; by < 830; ++by) {
+            if (bx > 40 && bx < 1240 && by > 40 && by < 760) continue;
+            const uint8_t stop = BeamPointTest(BeamProbeMode, bx, by);
+            if (bx < 1 || by < 1 || bx > 1278 || by > 798) {
+                ASSERT_EQ(stop, 1) << bx << "," << by;
+            }
+        }
+    }
+}
+
 TEST_F(PointTest, HitBoxesAreStrict) {
     // A robot's box: cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11.
     CurrentActor = 2;
