@@ -1,0 +1,126 @@
+// The image catalogue against the game's own data folder: every slot filled
+// from the right file, the shared and repeated pictures, the cut-outs, and a
+// data folder without pictures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "assets/catalogue.h"
+#include "platform/files.h"
+#include "world/level.h"
+
+namespace {
+
+bool SamePixels(const SpriteBlock* a, const SpriteBlock* b) {
+    return a && b && a->width == b->width && a->height == b->height &&
+           std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->width) * a->height) == 0;
+}
+
+SpriteBlock* Direct(const char* set, int frame, char letter) {
+    char name[48];
+    std::snprintf(name, sizeof name, "gfx\\%s%02d%c.pcx", set, frame, letter);
+    PaletteEntries scratch;
+    return LoadPcx(name, scratch);
+}
+
+void UseFolder(const char* folder) {
+    std::memset(DataFolder, 0, sizeof DataFolder);
+    std::strncpy(DataFolder, folder, sizeof DataFolder - 1);
+    UserFolder[0] = 0;
+}
+
+TEST(Catalogue, FigureSetsFollowTheirFrameColumnsAndDirectionLetters) {
+    UseFolder(DROIDMAZE_DATA_DIR);
+    LoadSprites();
+    const int body[12] = {1, 1, 2, 7, 8, 9, 11, 12, 13, 16, 17, 18};
+    const int robotLegs[12] = {1, 2, 3, 7, 8, 9, 11, 12, 13, 14, 15, 16};
+    const int playerLegs[12] = {0, 1, 2, 7, 8, 9, 11, 12, 13, 16, 17, 18};
+    for (int d = 0; d < 9; ++d) {
+        const char letter = static_cast<char>('a' + d % 8);
+        for (int c = 0; c < 12; ++c) {
+            EXPECT_TRUE(SamePixels(RobotLegs[d][c], Direct("rl", robotLegs[c], letter))) << d << " " << c;
+            EXPECT_TRUE(SamePixels(PlayerLegs[d][c], Direct("le", playerLegs[c], letter))) << d << " " << c;
+            if (d == 8) continue;
+            EXPECT_TRUE(SamePixels(PlayerBody[d][c], Direct("to", body[c], letter))) << d << " " << c;
+            EXPECT_TRUE(SamePixels(PlayerBodyFiring[d][c], Direct("tu", body[c], letter))) << d << " " << c;
+        }
+        if (d < 8) {
+            EXPECT_TRUE(SamePixels(RobotBody[d], Direct("rt", 1, letter))) << d;
+        }
+    }
+    // The first two body columns are one file loaded twice: two images.
+    EXPECT_NE(PlayerBody[3][0], PlayerBody[3][1]);
+    EXPECT_TRUE(SamePixels(PlayerBody[3][0], PlayerBody[3][1]));
+    // The ninth leg row repeats the first, as separate images.
+    EXPECT_NE(RobotLegs[8][4], RobotLegs[0][4]);
+    EXPECT_TRUE(SamePixels(PlayerLegs[8][4], PlayerLegs[0][4]));
+}
+
+TEST(Catalogue, EverySlotIsFilledAndTheCutOutsHaveTheirSizes) {
+    UseFolder(DROIDMAZE_DATA_DIR);
+    LoadSprites();
+    SpriteBlock* singles[] = {IconPlay, IconExit, IconEdit, PanelPicture, BeamRedImage, BeamWhiteImage, BeamGreenImage,
+                              BarrelCentreImage, BarrelEdgeImage, CursorImage, CrossHairImage, EndingPictures[0],
+                              EndingPictures[1], PlayerBlip, RobotBlip};
+    for (SpriteBlock* block : singles) EXPECT_NE(block, nullptr);
+    for (SpriteBlock* block : MiniMapTiles) EXPECT_NE(block, nullptr);
+    for (SpriteBlock* block : BlastFrames) EXPECT_NE(block, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NE(RobotWreckBody[i], nullptr) << i;
+        EXPECT_NE(RobotWreckLegs[i], nullptr) << i;
+        EXPECT_NE(PlayerWreckBody[i], nullptr) << i;
+        EXPECT_NE(PlayerWreckLegs[i], nullptr) << i;
+    }
+    struct Size {
+        const SpriteBlock* block;
+        int width, height;
+    };
+    const Size sizes[] = {{WallImageEast, 22, 82}, {WallImageWest, 22, 82}, {WallImageNorth, 42, 62},
+                          {WallImageSouth[0], 42, 62}, {WallImageSouth[4], 42, 62}, {TransporterImage, 42, 82},
+                          {MiniMapImage, 196, 84}};
+    for (const Size& s : sizes) {
+        ASSERT_NE(s.block, nullptr);
+        EXPECT_EQ(s.block->width, s.width);
+        EXPECT_EQ(s.block->height, s.height);
+    }
+    // South slots 0..4 are five cut-outs of their own; 5..9 are slot 0 itself.
+    for (int slot = 1; slot < 5; ++slot) {
+        EXPECT_NE(WallImageSouth[slot], WallImageSouth[0]) << slot;
+        EXPECT_TRUE(SamePixels(WallImageSouth[slot], WallImageSouth[0])) << slot;
+    }
+    for (int slot = 5; slot < 10; ++slot) EXPECT_EQ(WallImageSouth[slot], WallImageSouth[0]) << slot;
+    // The east face is the right half of its drawing, the south face its lower rows.
+    PaletteEntries scratch;
+    SpriteBlock* wall1 = LoadPcx("gfx\\wall1_bi.pcx", scratch);
+    SpriteBlock* wall4 = LoadPcx("gfx\\wall4_bi.pcx", scratch);
+    ASSERT_NE(wall1, nullptr);
+    ASSERT_NE(wall4, nullptr);
+    EXPECT_EQ(WallImageEast->pixels[5 * 22 + 3], wall1->pixels[5 * wall1->width + 23]);
+    EXPECT_EQ(WallImageSouth[2]->pixels[7 * 42 + 9], wall4->pixels[27 * wall4->width + 9]);
+    EXPECT_STREQ(LevelPath, "level\\earth00.dat");
+    EXPECT_EQ(LegFrameTable[7][0], 6);
+    EXPECT_EQ(LegFrameTable[3][0], 2);
+}
+
+TEST(Catalogue, MissingPicturesLeaveEmptySlotsAndThePaletteAlone) {
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "droidmaze-no-pictures";
+    std::filesystem::create_directories(empty);
+    UseFolder(empty.c_str());
+    for (int i = 0; i < 256; ++i) GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = static_cast<uint8_t>(i % 64);
+    LoadSprites();
+    EXPECT_EQ(PlayerBody[0][0], nullptr);
+    EXPECT_EQ(RobotWreckLegs[15], nullptr);
+    EXPECT_EQ(CrossHairImage, nullptr);
+    // The cut-outs and the mini-map are new images, left blank.
+    ASSERT_NE(WallImageNorth, nullptr);
+    EXPECT_EQ(WallImageNorth->width, 42);
+    for (int i = 0; i < 42 * 62; ++i) ASSERT_EQ(WallImageNorth->pixels[i], 0);
+    ASSERT_NE(MiniMapImage, nullptr);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(GamePalette[i][1], i % 64);
+    EXPECT_STREQ(LevelPath, "level\\earth00.dat");
+    std::filesystem::remove_all(empty);
+}
+
+}  // namespace
