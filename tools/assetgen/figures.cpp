@@ -107,8 +107,8 @@ float WalkPhase(int column) { return 2.0f * Pi * static_cast<float>(column - 1) 
 
 void AddLeg(Model& m, float side, float phase, bool standing, float hipZ, float length, float radius, Ramp leg,
             Ramp boot, float bootLength) {
-    float swing = standing ? 0.0f : 9.0f * std::sin(phase);
-    float lift = standing ? 0.0f : 4.0f * std::max(0.0f, std::cos(phase));
+    float swing = standing ? 0.0f : 10.0f * std::sin(phase);
+    float lift = standing ? 0.0f : 6.0f * std::max(0.0f, std::cos(phase));
     float footF = swing, footZ = 3.0f + lift;
     float kneeF = swing * 0.5f + 2.5f + lift * 0.5f;
     float kneeZ = hipZ - length * 0.5f + lift * 0.5f;

@@ -55,7 +55,7 @@ void MakePreview() {
     Canvas north = Cut("wall3_bi", 0, 0, 41, 61);
     Canvas south = Cut("wall4_bi", 0, 20, 41, 81);
     Canvas port = Cut("xport", 0, 0, 41, 81);
-    Canvas& c = NewPicture("preview", 13 * 40 + 40, 8 * 40 + 60);
+    Canvas& c = NewPicture("preview_maze", 13 * 40 + 40, 8 * 40 + 60);
     FillBox(c, 0, 0, c.width - 1, c.height - 1, 234);
     int originX = 20, originY = 50;
     for (int r = 0; r < 8; r++) {

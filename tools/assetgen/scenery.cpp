@@ -46,8 +46,8 @@ uint8_t FrontColour(int u, int row, int rows) {
 }
 
 // Paints the block standing on floor columns u1..u2, rows v1..v2 of the frame.
-// sideRows: where the piece's own left/right edges get a shade line.
-void PaintWall(Canvas& c, int u1, int u2, int v1, int v2, bool edgeLeft, bool edgeRight, int edgeFrom) {
+// edgeFrom: the first row where the piece's own left/right rims are drawn.
+void PaintWall(Canvas& c, int u1, int u2, int v1, int v2, bool edgeLeft, bool edgeRight, int edgeFrom, bool rimNorth) {
     int top1 = v1 - WallHeight, top2 = v2 - WallHeight;
     for (int v = top1; v <= top2; v++)
         for (int u = u1; u <= u2; u++) Plot(c, u, v, TopColour(u, v));
@@ -56,27 +56,29 @@ void PaintWall(Canvas& c, int u1, int u2, int v1, int v2, bool edgeLeft, bool ed
     int rows = v2 - top2;
     for (int v = top2 + 1; v <= v2; v++)
         for (int u = u1; u <= u2; u++) Plot(c, u, v, FrontColour(u, v - top2 - 1, rows));
+    // light falls from the top left: lit left and north rims, shaded right rim
     for (int v = top1; v <= v2; v++) {
         if (v < edgeFrom) continue;
-        uint8_t shade = v <= top2 ? 242 : 34;
-        if (edgeLeft) Plot(c, u1, v, shade);
-        if (edgeRight) Plot(c, u2, v, shade);
+        if (edgeLeft) Plot(c, u1, v, v <= top2 ? 237 : 92);
+        if (edgeRight) Plot(c, u2, v, v <= top2 ? 242 : 34);
     }
+    if (rimNorth)
+        for (int u = u1; u <= u2; u++) Plot(c, u, top1, 237);
 }
 
 void MakeWalls() {
     Canvas& north = NewPicture("wall3_bi", FrameW, FrameH);
-    PaintWall(north, 2, 41, 42, 61, true, true, 0);
+    PaintWall(north, 2, 41, 42, 61, true, true, 0, true);
     Canvas& south = NewPicture("wall4_bi", FrameW, FrameH);
-    PaintWall(south, 2, 41, 62, 81, true, true, 0);
+    PaintWall(south, 2, 41, 62, 81, true, true, 0, false);
     // The west and east pieces show their inner edge only below the north
     // piece's top, where a corner shows it; in a solid block the south piece
     // covers it again.
     Canvas& west = NewPicture("wall2_bi", FrameW, FrameH);
-    PaintWall(west, 2, 21, 42, 81, true, false, 0);
+    PaintWall(west, 2, 21, 42, 81, true, false, 0, true);
     for (int v = 20; v < FrameH; v++) Plot(west, 21, v, v < 40 ? 242 : 34);
     Canvas& east = NewPicture("wall1_bi", FrameW, FrameH);
-    PaintWall(east, 22, 41, 42, 81, false, true, 0);
+    PaintWall(east, 22, 41, 42, 81, false, true, 0, true);
     for (int v = 20; v < FrameH; v++) Plot(east, 22, v, v < 40 ? 242 : 34);
 }
 
