@@ -99,7 +99,7 @@ Wave RobotStep() {
         const double grit = dull.Step(noise.Next(), 900) * Decay(t, 0.015);
         wave[i] = 1.0 * body + 0.45 * metal + 0.9 * grit;
     }
-    Finish(wave, 0.7, 0.001, 0.01);
+    Finish(wave, 0.6, 0.001, 0.01);
     return wave;
 }
 
@@ -135,7 +135,7 @@ Wave Shot() {
         const double envelope = (t < 0.003 ? t / 0.003 : 1.0) * Decay(t, 0.08);
         wave[i] = (0.7 * zap + 0.3 * body) * envelope;
     }
-    Finish(wave, 0.7, 0.001, 0.03);
+    Finish(wave, 0.55, 0.001, 0.03);
     return wave;
 }
 
@@ -156,7 +156,7 @@ Wave Explosion() {
         const double attack = t < 0.004 ? t / 0.004 : 1.0;
         wave[i] = attack * (1.6 * rumble + 0.8 * low + 1.5 * pop);
     }
-    Finish(wave, 0.85, 0.0005, 0.1);
+    Finish(wave, 0.7, 0.0005, 0.1);
     return wave;
 }
 
@@ -174,7 +174,7 @@ Wave WarpOut() {
         const double envelope = std::fmin(1.0, t / 0.15) * std::fmin(1.0, (length - t) / 0.3);
         wave[i] = tone * envelope;
     }
-    Finish(wave, 0.6, 0.002, 0.02);
+    Finish(wave, 0.55, 0.002, 0.02);
     return wave;
 }
 
@@ -193,7 +193,7 @@ Wave WarpIn() {
         const double envelope = std::fmin(1.0, t / 0.03) * std::fmin(1.0, (length - t) / 0.4);
         wave[i] = tone * envelope;
     }
-    Finish(wave, 0.6, 0.002, 0.02);
+    Finish(wave, 0.55, 0.002, 0.02);
     return wave;
 }
 
@@ -213,7 +213,7 @@ Wave PlayerHit() {
         const double envelope = (t < 0.002 ? t / 0.002 : 1.0) * Decay(t, 0.18);
         wave[i] = std::tanh(1.8 * (0.6 * raw * tremble + 1.4 * tear)) * envelope;
     }
-    Finish(wave, 0.7, 0.001, 0.05);
+    Finish(wave, 0.55, 0.001, 0.05);
     return wave;
 }
 
