@@ -1,0 +1,76 @@
+// The SDL side of the sound layer: with an audio device the device's own
+// thread pulls the mix, and without one the timer's service still lets
+// sounds run their length, so that play requests come free.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "sound_support.h"
+
+using namespace soundtest;
+
+namespace {
+
+// Starts a 50 ms sound with SDL chosen as the backend and waits, calling
+// the 60 Hz service as the timer would, until it has played out. Returns
+// the wall-clock milliseconds that took, or -1 after two seconds. heard
+// counts the frames of the sound's level in what the layer mixed.
+long PlayOutOnSdl(const DataFolderFixture& data, int* heard) {
+    data.Write("sounds/blip.wav", ConstantWav(1000, 2205));
+    SelectBackend(BackendKind::Sdl);
+    EXPECT_EQ(SoundInit(), 0);
+    EXPECT_EQ(SoundCreateSampleTable(1), 0);
+    EXPECT_EQ(SoundOpenOutput(0xFFFF, 0x0101, 44100), 0);
+    EXPECT_EQ(SoundOpenVoices(32), 0);
+    const int object = SoundCreateObject();
+    SoundObjectAttach(object, SoundLoadSample("sounds\\blip.wav"));
+    SoundService();  // the timer's first call starts its clock
+    SoundStartAudioDump();
+    const auto start = std::chrono::steady_clock::now();
+    SoundObjectStart(object);
+    SoundUpdate();
+    EXPECT_TRUE(SoundObjectPlaying(object));
+    long elapsed = -1;
+    while (true) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        SoundService();
+        const long ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        if (!SoundObjectPlaying(object)) {
+            elapsed = ms;
+            break;
+        }
+        if (ms > 2000) break;
+    }
+    SoundShutdown();
+    SelectBackend(BackendKind::Headless);
+    *heard = 0;
+    for (int16_t v : ReadAudioDump(data.path)) *heard += v == 1000;
+    *heard /= 2;
+    return elapsed;
+}
+
+}  // namespace
+
+TEST(SoundDevice, DeviceThreadPlaysSoundsOut) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DataFolderFixture data;
+    int heard = 0;
+    const long ms = PlayOutOnSdl(data, &heard);
+    EXPECT_GE(ms, 0) << "the sound never ended";
+    // Every frame of it went through the device's mix.
+    EXPECT_EQ(heard, 2205);
+}
+
+TEST(SoundDevice, WithoutADeviceTheServiceKeepsTime) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    DataFolderFixture data;
+    int heard = -1;
+    const long ms = PlayOutOnSdl(data, &heard);
+    ASSERT_GE(ms, 0) << "the sound never ended";
+    EXPECT_EQ(heard, 0) << "no device, nothing mixed";
+    // 50 ms of sound, heard out by the wall clock: not at once.
+    EXPECT_GE(ms, 40);
+}
