@@ -222,3 +222,47 @@ TEST(ArtGeometry, WalkCyclesMoveTheLegs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArtGeometry, ScreenPicturesFitWhereTheGameDrawsThem) {
+    struct Place {
+        const char* name;
+        int x, y, right, bottom;  // the area the picture may cover (exclusive)
+    };
+    // Intro and closing pictures stay on the 640 x 480 screen; the intro
+    // pictures drawn one above the other do not run into the next one; the
+    // icons stay in the black band above the play area and apart from each
+    // other; the panel picture stays in the panel box.
+    const Place places[] = {
+        {"intro3", 50, 50, 200, 150},  {"intro4", 200, 80, 640, 150},  {"intro5", 50, 150, 200, 280},
+        {"intro6", 200, 180, 640, 210}, {"intro7", 300, 210, 640, 280}, {"intro8", 50, 280, 200, 380},
+        {"intro9", 200, 310, 640, 380}, {"intro10", 50, 380, 200, 480}, {"intro11", 200, 410, 640, 480},
+        {"mis1", 0, 100, 260, 480},     {"mis2", 260, 100, 640, 480},   {"title0", 130, 100, 640, 480},
+        {"play", 71, 73, 121, 100},     {"exit", 121, 73, 171, 100},    {"edit", 171, 73, 221, 100},
+        {"screen", 150, 381, 570, 480},
+    };
+    for (const Place& p : places) {
+        const SpriteBlock* b = Load(p.name);
+        ASSERT_NE(b, nullptr) << p.name;
+        EXPECT_LE(p.x + b->width, p.right) << p.name;
+        EXPECT_LE(p.y + b->height, p.bottom) << p.name;
+    }
+}
+
+TEST(ArtGeometry, PanelPictureLeavesTheMiniMapAndTextOpen) {
+    // The mini-map (drawn first, at (330, 386), 196 x 84) and the text lines
+    // must show through the panel picture drawn over them at (150, 381).
+    const SpriteBlock* b = Load("screen");
+    ASSERT_NE(b, nullptr);
+    for (int y = 386; y < 386 + 84; y++)
+        for (int x = 330; x < 330 + 196; x++) ASSERT_EQ(At(b, x - 150, y - 381), 0) << x << "," << y;
+    for (int y = 395; y < 395 + 9; y++)
+        for (int x = 155; x < 155 + 40; x++) ASSERT_EQ(At(b, x - 150, y - 381), 0) << x << "," << y;
+    // the settings: label and value lines at 390, 420 and 450, 21 rows each
+    for (int line = 0; line < 3; line++)
+        for (int y = 390 + 30 * line; y < 411 + 30 * line; y++)
+            for (int x = 550; x < 566; x++) ASSERT_EQ(At(b, x - 150, y - 381), 0) << x << "," << y;
+}
+
+}  // namespace

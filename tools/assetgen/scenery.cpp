@@ -96,17 +96,32 @@ void DrawTransporter(Canvas& c, int ox, int oy) {
     Ellipse(c, cx, cy, 9, 8, 162);
     Ellipse(c, cx, cy, 6, 5, 42);
     Ellipse(c, cx - 1, cy - 1, 2, 2, ColHighlight);
-    // rising light, thinning out towards the top
-    for (int x = -12; x <= 12; x += 3) {
-        int top = oy + 6 + ((x * 7 + 40) % 9) * 3;
-        for (int y = top; y < cy - 4; y++) {
-            if ((y + x) % 4 == 0 && y < cy - 20) continue;
-            uint8_t col = (y - top) < 6 ? 162 : 42;
-            if (x == 0 || x == 3 || x == -3) col = (y % 7 == 0) ? ColHighlight : 42;
+    // a haze of light rising from the pad, thinning out towards the top
+    int height = cy - 6 - oy;
+    for (int x = -13; x <= 13; x++) {
+        int width = 13 - (x < 0 ? -x : x);
+        for (int y = cy - 6; y > oy + 2; y--) {
+            int up = cy - 6 - y;  // 0 at the pad
+            uint32_t h = static_cast<uint32_t>((x + 20) * 2654435761u) ^ static_cast<uint32_t>(y * 40503u);
+            h ^= h >> 11;
+            h *= 0x9E3779B1u;
+            int chance = 90 - up * 90 / height - (13 - width) * 3;  // percent
+            if (static_cast<int>((h >> 16) % 100u) >= chance) continue;
+            uint8_t col = (up > height / 2 || width < 5) ? 162 : 42;
+            if (x == 0 && up < height / 3) col = ColHighlight;
             Plot(c, cx + x, y, col);
         }
     }
-    for (int k = 0; k < 4; k++) Ring(c, cx, oy + 8 + k * 12, 0, 1, ColHighlight);
+    // sparkles in the haze
+    const int sparks[5][2] = {{-6, 14}, {5, 26}, {-2, 38}, {8, 48}, {-9, 32}};
+    for (const auto& s : sparks) {
+        int x = cx + s[0], y = cy - 6 - s[1];
+        Plot(c, x, y, ColHighlight);
+        Plot(c, x - 1, y, 42);
+        Plot(c, x + 1, y, 42);
+        Plot(c, x, y - 1, 42);
+        Plot(c, x, y + 1, 42);
+    }
 }
 
 namespace {
@@ -233,12 +248,12 @@ void MakeBlip(const char* name, uint8_t colour) {
 
 void MakeCrossHair() {
     Canvas& c = NewPicture("xhair", 11, 11);
+    Ring(c, 5, 5, 4, 4, ColPanelLine);
     Line(c, 5, 0, 5, 3, ColBlipGood);
     Line(c, 5, 7, 5, 10, ColBlipGood);
     Line(c, 0, 5, 3, 5, ColBlipGood);
     Line(c, 7, 5, 10, 5, ColBlipGood);
     Plot(c, 5, 5, ColBlipGood);
-    Ring(c, 5, 5, 4, 4, ColPanelLine);
 }
 
 }  // namespace
