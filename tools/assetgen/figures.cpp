@@ -21,8 +21,9 @@ struct Ramp {
 constexpr Ramp SuitRamp = {ColOutline, 106, 104, 101};
 constexpr Ramp DarkRamp = {ColOutline, 56, 58, 60};
 constexpr Ramp LimbRamp = {ColOutline, 58, 106, 104};
+constexpr Ramp HelmetRamp = {ColOutline, 7, 8, ColHighlight};
 constexpr Ramp GunRamp = {ColOutline, 111, 110, 106};
-constexpr Ramp VisorRamp = {ColOutline, 60, 58, ColHighlight};
+constexpr Ramp VisorRamp = {ColOutline, 60, 58, 42};
 constexpr Ramp RobotRamp = {ColOutline, 180, 177, 175};
 constexpr Ramp RobotDarkRamp = {ColOutline, 182, 181, 179};
 constexpr Ramp RobotLegRamp = {ColOutline, 182, 4, 179};
@@ -156,7 +157,7 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     m.Add(3.0f, 0.0f, 37.0f + z, 3.0f, 0.0f, 44.0f + z, 4.5f, GunRamp);      // chest plate
     m.Add(0.0f, -5.0f, 29.0f + z, 0.0f, 5.0f, 29.0f + z, 5.0f, DarkRamp);    // belt
     m.Add(-7.5f, -3.0f, 39.0f + z, -7.5f, 3.0f, 47.0f + z, 3.8f, GunRamp);   // back pack
-    m.Add(0.0f, 0.0f, 58.0f + z, 0.0f, 0.0f, 59.0f + z, 7.0f, SuitRamp);     // helmet
+    m.Add(0.0f, 0.0f, 58.0f + z, 0.0f, 0.0f, 59.0f + z, 7.0f, HelmetRamp);   // helmet
     m.Add(4.6f, -4.0f, 58.5f + z, 4.6f, 4.0f, 58.5f + z, 3.4f, VisorRamp);   // visor
     m.Add(-1.0f, 0.0f, 65.0f + z, 3.0f, 0.0f, 65.5f + z, 1.6f, LimbRamp);  // helmet crest
     m.Add(0.0f, 0.0f, 51.0f + z, 0.0f, 0.0f, 52.0f + z, 3.5f, DarkRamp);     // neck ring
