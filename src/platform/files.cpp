@@ -54,6 +54,9 @@ static void FindUserFolder()
 bool InitFolders(const char* argv0, const char* dataOverride)
 {
     FindUserFolder();
+    // Start-up is when no save of ours can be running: the moment to clear
+    // what a killed one left.
+    SweepStaleTemporaryFiles();
     if (dataOverride != nullptr && dataOverride[0] != 0) {
         if (!CopyText(DataFolder, sizeof DataFolder, dataOverride)) return false;
         return IsDirectory(DataFolder);

@@ -255,3 +255,15 @@ TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram)
     InitFolders(nullptr, nullptr);
     EXPECT_EQ(std::string(DataFolder), std::string(DROIDMAZE_BINARY_DIR) + "/data");
 }
+
+TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder)
+{
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    std::string stale = root + "/droidmaze/level/.edit_09.dat.tmp-" + std::to_string(getpid()) + "-1";
+    Put(stale, "half a save");
+    Put(root + "/data/gfx/x", "");
+    EXPECT_TRUE(InitFolders(nullptr, (root + "/data").c_str()));
+    EXPECT_EQ(std::string(UserFolder), root + "/droidmaze");
+    EXPECT_EQ(Listing(root + "/droidmaze/level"), std::vector<std::string>{});
+    unsetenv("XDG_DATA_HOME");
+}
