@@ -150,7 +150,7 @@ void MakeFigurePreview() {
 // Eight moments of the title animation side by side.
 void MakeTitlePreview() {
     Canvas& c = NewPicture("preview_frames", 4 * 324, 2 * 204);
-    const int frames[8] = {0, 16, 30, 40, 45, 50, 58, 78};
+    const int frames[8] = {0, 6, 10, 16, 24, 45, 50, 78};
     for (int i = 0; i < 8; i++) {
         char name[16];
         std::snprintf(name, sizeof name, "title%d", frames[i]);

@@ -95,8 +95,7 @@ void MakeTitleFrames() {
         // the player fires first and the robot comes apart
         int robotX = f < 34 ? 360 - f * 4 : 224;
         int phase = f < 34 ? (f % 12) : 1;
-        int playerX = f < 20 ? -40 + f * 5 : 60;
-        int playerPhase = f < 20 ? (f % 12) : 1;
+        int playerX = 60, playerPhase = 1;
         int gunY = 138;
         int wreck = f - 46;
         if (wreck < 0) {
@@ -105,8 +104,24 @@ void MakeTitleFrames() {
         } else if (wreck < 16) {
             DrawRobotWreck(c, robotX, 178, wreck);
         }
-        DrawPlayer(c, playerX, 178, 0, 6, playerPhase, false);
-        DrawPlayer(c, playerX, 178, 1, 6, playerPhase, f == 44 || f == 45);
+        // the player warps in on a transporter pad, a few more pixels each frame
+        DrawTransporter(c, playerX - 21, 178 - 61);
+        Canvas figure;
+        figure.width = 120;
+        figure.height = 120;
+        figure.pixels.assign(120u * 120u, 0);
+        DrawPlayer(figure, 60, 110, 0, 6, playerPhase, false);
+        DrawPlayer(figure, 60, 110, 1, 6, playerPhase, f == 44 || f == 45);
+        int shown = f < 4 ? 0 : std::min(100, (f - 4) * 7);
+        for (int y = 0; y < figure.height; y++)
+            for (int x = 0; x < figure.width; x++) {
+                uint8_t p = Peek(figure, x, y);
+                if (!p) continue;
+                uint32_t h = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+                if (static_cast<int>((h >> 20) % 100u) >= shown) continue;
+                if (shown < 100 && ((h >> 8) & 3u) == 0) p = 42;  // still glowing from the warp
+                Plot(c, playerX - 60 + x, 178 - 110 + y, p);
+            }
         int playerGun = playerX + 25, robotGun = robotX - 22;
         if (f >= 34 && f < 44) {
             Line(c, playerGun, gunY, robotGun - 8, gunY, ColRed);
