@@ -39,12 +39,21 @@ struct TraceTest : LaserTest {
         SetEntry(202, 0, 0, 0);    // rewritten by every trace
         SetEntry(203, 0, 0, 0);
         for (int k = 0; k < 9; ++k) SetEntry(BlastIndex + k, 30, 6 * k + 6, 63);
-        BeamRedImage = OnePixel(27);
-        BeamWhiteImage = OnePixel(1);
-        BeamGreenImage = OnePixel(55);
-        BarrelCentreImage = OnePixel(202);
-        BarrelEdgeImage = OnePixel(203);
-        for (int k = 0; k < 9; ++k) BlastFrames[k] = OnePixel(static_cast<uint8_t>(BlastIndex + k));
+        // Blocks are never freed; make each one once per run.
+        static SpriteBlock* const red = OnePixel(27);
+        static SpriteBlock* const white = OnePixel(1);
+        static SpriteBlock* const green = OnePixel(55);
+        static SpriteBlock* const barrelCentre = OnePixel(202);
+        static SpriteBlock* const barrelEdge = OnePixel(203);
+        static SpriteBlock* blasts[9];
+        for (int k = 0; k < 9; ++k)
+            if (blasts[k] == nullptr) blasts[k] = OnePixel(static_cast<uint8_t>(BlastIndex + k));
+        BeamRedImage = red;
+        BeamWhiteImage = white;
+        BeamGreenImage = green;
+        BarrelCentreImage = barrelCentre;
+        BarrelEdgeImage = barrelEdge;
+        std::copy(std::begin(blasts), std::end(blasts), BlastFrames);
         DrawPage(1);
         std::fill(PagePixels(1), PagePixels(1) + PageWidth * PageHeight, uint16_t{0});
     }
