@@ -11,9 +11,6 @@
 #include <filesystem>
 #include <string>
 
-extern std::string SheetFilter;
-extern int SheetScale;
-
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

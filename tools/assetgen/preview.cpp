@@ -30,10 +30,10 @@ Canvas Cut(const char* name, int x1, int y1, int x2, int y2) {
 
 // cells: rows of level characters "0".."9", "!" and '.' for floor; 'p'
 // player, 'r' robot standing in the cell (drawn after the cell's images).
-void MakeScreenPreviews();
-void MakeFigurePreview();
-void MakeTitlePreview();
-void MakeFontPreview();
+static void MakeScreenPreviews();
+static void MakeFigurePreview();
+static void MakeTitlePreview();
+static void MakeFontPreview();
 
 void MakePreview() {
     MakeFontPreview();
@@ -98,7 +98,7 @@ void MakePreview() {
 }
 
 // The intro screen and the closing screen as the game lays them out.
-void MakeScreenPreviews() {
+static void MakeScreenPreviews() {
     static const struct {
         const char* name;
         int x, y;
@@ -125,7 +125,7 @@ void MakeScreenPreviews() {
 }
 
 // Every facing of both figures put together from their legs and body files.
-void MakeFigurePreview() {
+static void MakeFigurePreview() {
     Canvas& c = NewPicture("preview_figures", 8 * 70 + 20, 3 * 100 + 20);
     FillBox(c, 0, 0, c.width - 1, c.height - 1, 234);
     const char letters[] = "abcdefgh";
@@ -148,7 +148,7 @@ void MakeFigurePreview() {
 }
 
 // Eight moments of the title animation side by side.
-void MakeTitlePreview() {
+static void MakeTitlePreview() {
     Canvas& c = NewPicture("preview_frames", 4 * 324, 2 * 204);
     const int frames[8] = {0, 6, 10, 16, 24, 45, 50, 78};
     for (int i = 0; i < 8; i++) {
@@ -159,7 +159,7 @@ void MakeTitlePreview() {
 }
 
 // Every glyph of both fonts and the panel's words.
-void MakeFontPreview() {
+static void MakeFontPreview() {
     Canvas& c = NewPicture("preview_font", 330, 80);
     char line[100];
     for (int row = 0; row < 3; row++) {
