@@ -105,6 +105,12 @@ TEST(ArtFiles, EveryCataloguedPictureDecodesWithTheSharedPalette) {
             for (int i = 0; i < d.block->width * d.block->height; i++) {
                 uint8_t p = d.block->pixels[i];
                 ASSERT_NE(p, 3) << name << " uses the title-only colour";
+                // entries the game rewrites while it runs belong to their own images
+                bool icon = name == "play" || name == "exit" || name == "edit";
+                ASSERT_TRUE(icon || (p != 45 && p != 47)) << name << " uses an icon colour";
+                ASSERT_TRUE(p != 202 || name == "grey1") << name << " uses a barrel colour";
+                ASSERT_TRUE(p != 203 || name == "grey2") << name << " uses a barrel colour";
+                ASSERT_TRUE(p != 245 || name == "grey3") << name << " uses the cursor colour";
                 if (p != 0) {
                     ASSERT_FALSE(ConvertsToBlack(d.palette[p])) << name << " pixel " << i << " index " << int(p);
                 }
