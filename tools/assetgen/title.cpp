@@ -261,17 +261,17 @@ void MakeClosing() {
     Canvas& hero = NewPicture("mis1", 250, 200);
     BigText(hero, 20, 4, "WELL", 3, GoldBase);
     BigText(hero, 20, 36, "DONE!", 3, GoldBase);
-    DrawTransporter(hero, 104, 84);
-    DrawPlayer(hero, 125, 170, 0, 4, 1, false);
-    DrawPlayer(hero, 125, 170, 1, 4, 1, false);
+    DrawTransporter(hero, 104, 110);
+    DrawPlayer(hero, 125, 173, 0, 4, 1, false);
+    DrawPlayer(hero, 125, 173, 1, 4, 1, false);
 
     Canvas& text = NewPicture("mis2", 380, 200);
     BigText(text, 0, 4, "MAZE CLEARED", 3, GoldBase);
     static const char* const lines[5] = {
-        "all|  one hundred levels are behind you",
-        "|  and every security droid is scrap.",
+        "|all one hundred levels are behind you",
+        "|and every security droid is scrap.",
         "",
-        "the next batch of droids is already on its way:",
+        "the next batch of droids is on its way:",
         "press space to play on from level 00",
     };
     Canvas block;
