@@ -295,7 +295,8 @@ int SoundInit() {
     VoiceCount = 0;
     ObjectCount = 0;
     StartSerial = 0;
-    ClockRemainder = 0;
+    // ClockRemainder carries on: the virtual clock and an audio dump begun
+    // before the library started keep their exact frame count.
     WallClockStarted = false;
     WallClockRemainder = 0;
     return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wav.h"
 #include "support/scenario.h"
 
 using namespace scenario;
@@ -172,4 +173,43 @@ TEST(SoundScenarios, WarpOutAndIn) {
     EXPECT_EQ(Sounds(run.dump[next + 1]), "[[\"warpin2\",64]]");
     for (std::size_t f = next + 2; f < run.dump.size(); ++f)
         EXPECT_EQ(Sounds(run.dump[f]).find("warpin2"), std::string::npos) << "frame " << f;
+}
+
+// The same shot heard through --audio-dump: silence, then the shot sample
+// itself, sample for sample at full volume on both sides, starting within
+// frame 6 of the 80 ms frames, then silence to the end of the 24 frames.
+TEST(SoundScenarios, AudioDumpHoldsTheShotAtItsTime) {
+    TempFolder out;
+    const std::string dumpPath = (out.path / "audio.wav").string();
+    const std::string level = MakeLevel({"a", "", "", "", "", "     5"}, PlayerColumn, PlayerRow);
+    const Result run = Play(level, "1 -\n1 P\n5 -\n8 Space\n10 -\n", 0, {"--audio-dump", dumpPath});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dump.size(), 24u);
+
+    auto decode = [](const std::string& text, WavSound* sound) {
+        return DecodeWav(reinterpret_cast<const uint8_t*>(text.data()), text.size(), sound, nullptr);
+    };
+    WavSound shot{}, audio{};
+    ASSERT_TRUE(decode(ReadFile(std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / "shot3.wav"), &shot));
+    ASSERT_TRUE(decode(ReadFile(dumpPath), &audio));
+    ASSERT_EQ(shot.channels, 1);
+    ASSERT_EQ(audio.channels, 2);
+    // 24 frames of 80 ms at least.
+    EXPECT_GE(audio.frameCount, 24 * 80 * 441 / 10);
+
+    int start = 0;
+    while (start < audio.frameCount && audio.frames[2 * start] == 0 && audio.frames[2 * start + 1] == 0) ++start;
+    int lead = 0;  // the sample's own silent beginning
+    while (lead < shot.frameCount && shot.frames[lead] == 0) ++lead;
+    start -= lead;
+    EXPECT_GE(start, 6 * 80 * 441 / 10);
+    EXPECT_LT(start, 7 * 80 * 441 / 10);
+    ASSERT_LE(start + shot.frameCount, audio.frameCount);
+    for (int i = 0; i < shot.frameCount; ++i) {
+        ASSERT_EQ(audio.frames[2 * (start + i)], shot.frames[i]) << "frame " << i;
+        ASSERT_EQ(audio.frames[2 * (start + i) + 1], shot.frames[i]) << "frame " << i;
+    }
+    for (int f = start + shot.frameCount; f < audio.frameCount; ++f) ASSERT_EQ(audio.frames[2 * f], 0) << f;
+    delete[] shot.frames;
+    delete[] audio.frames;
 }
