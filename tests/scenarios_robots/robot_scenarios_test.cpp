@@ -22,16 +22,16 @@ using namespace scenario;
 
 namespace {
 
-// A block of solid cells (columns 17..40, rows 15..24) with corridors
+// A block of solid cells (columns 17..40, rows 15..lastRow) with corridors
 // carved into it; everything else is open floor.
 struct Carving {
     int column, row;
     char c;
 };
 
-std::string SolidLevel(const std::vector<Carving>& cells) {
+std::string SolidLevel(const std::vector<Carving>& cells, int lastRow = 24) {
     std::vector<std::string> rows(40, std::string(64, '0'));
-    for (int r = 15; r <= 24; ++r)
+    for (int r = 15; r <= lastRow; ++r)
         for (int c = 17; c <= 40; ++c) rows[r][c] = '5';
     for (const Carving& k : cells) rows[k.row][k.column] = k.c;
     std::string text;
@@ -141,6 +141,70 @@ TEST(RobotScenarios, HuntingWaitingAndScanning) {
     const std::vector<long> player = Actor(run, 99, 0);
     EXPECT_EQ(player[LowerX], 362);
     EXPECT_EQ(player[LowerY], 348);
+}
+
+// A robot hunting through a small maze: up a corridor in column 34 from
+// (34, 24), round a corner into row 20 and west along it to the alarm point
+// at the player's start (26, 20), from where the player escapes north and
+// west as in the corridor game above. The corner is a room of four open
+// cells (33..34, 20..21). Distances count from 1 at (26, 20): 8 at (33, 20),
+// 9 at (34, 20) and (33, 21).
+//  - With (34, 20) open, (34, 21) is reached diagonally from (33, 20) and
+//    holds 9, and the robot cuts the corner north-west from it.
+//  - With a south wall in (34, 20), that diagonal passes a wall edge at the
+//    corner: (34, 21) holds 10, from (33, 21), and the robot goes west and
+//    then north.
+// Each step from middle to middle takes 20 frames, diagonals too, so the
+// robot decides at cell k of its path at frame 1 + 20k, and at the cell of
+// distance 2, (27, 20), it scans.
+TEST(RobotScenarios, HuntingThroughAMazeCutsOnlyOpenCorners) {
+    struct Variant {
+        const char* what;
+        char cornerCell;
+        std::vector<std::vector<int>> path;  // column, row, move chosen there
+    } variants[] = {
+        {"open corner", '0',
+         {{34, 24, 1}, {34, 23, 1}, {34, 22, 1}, {34, 21, 2}, {33, 20, 3}, {32, 20, 3}, {31, 20, 3},
+          {30, 20, 3}, {29, 20, 3}, {28, 20, 3}, {27, 20, 0}}},
+        {"walled corner", '4',
+         {{34, 24, 1}, {34, 23, 1}, {34, 22, 1}, {34, 21, 3}, {33, 21, 1}, {33, 20, 3}, {32, 20, 3},
+          {31, 20, 3}, {30, 20, 3}, {29, 20, 3}, {28, 20, 3}, {27, 20, 0}}},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::vector<Carving> cells = {{26, 20, 'a'}, {26, 19, '0'}, {26, 18, '0'}, {25, 18, '0'},
+                                      {24, 18, '0'}, {23, 18, '0'}, {34, 24, 'b'}, {34, 23, '0'},
+                                      {34, 22, '0'}, {34, 21, '0'}, {33, 21, '0'}, {34, 20, v.cornerCell}};
+        for (int c = 27; c <= 33; ++c) cells.push_back({c, 20, '0'});
+        const int frames = 1 + 20 * static_cast<int>(v.path.size() - 1) + 10;
+        const Result run = Play(SolidLevel(cells, 26),
+                                "1 -\n1 Up\n21 Up\n40 Left\n" + std::to_string(frames - 62) + " -\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_EQ(run.dump.size(), static_cast<std::size_t>(frames));
+        for (std::size_t k = 0; k < v.path.size(); ++k) {
+            const int f = 1 + 20 * static_cast<int>(k);
+            const int column = v.path[k][0], row = v.path[k][1], move = v.path[k][2];
+            const std::vector<long> r = Actor(run, f - 1, 2);
+            ASSERT_EQ(r.size(), 13u);
+            EXPECT_EQ(r[LowerX], 20 * column - 12) << "cell " << k;
+            EXPECT_EQ(r[LowerY], 20 * row - 7) << "cell " << k;
+            const std::vector<long> d = Actor(run, f, 2);
+            if (move != 0) {
+                EXPECT_EQ(d[Move], move) << "cell " << k;
+                EXPECT_EQ(d[State], 0) << "cell " << k;
+            } else {
+                EXPECT_EQ(d[State], 1) << "cell " << k;
+                EXPECT_EQ(d[SavedMove], 3) << "cell " << k;
+                EXPECT_EQ(d[LowerX], 20 * column - 12);
+            }
+        }
+        const std::vector<long> last = Actor(run, frames - 1, 2);
+        EXPECT_EQ(last[LowerX], 20 * 27 - 12);
+        EXPECT_EQ(last[LowerY], 20 * 20 - 7);
+        EXPECT_EQ(last[State], 1);
+        EXPECT_EQ(Int(run.dump[frames - 1], "death"), 0);
+        EXPECT_EQ(last[Laser], 0);
+    }
 }
 
 // A robot at (30, 20) faces 45 degrees from the start; the player at
