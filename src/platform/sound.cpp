@@ -34,6 +34,8 @@ constexpr std::size_t MaxWavFileSize = 64u << 20;
 constexpr int NamelessFailure = -1000;
 // Frames mixed at a time into the 32-bit accumulator.
 constexpr int MixChunkFrames = 1024;
+// About 3 ms: short enough not to be heard as sound, long enough not to click.
+constexpr int32_t FadeFrames = 128;
 
 struct SampleEntry {
     bool used;
@@ -59,6 +61,12 @@ struct VoiceRecord {
     int32_t position;
     int volume;
     uint32_t serial;  // which start this voice is playing
+    // A sound cut off by a new start on this voice fades out over
+    // FadeFrames instead of stopping dead, which would click.
+    int tailSample;
+    int32_t tailPosition;
+    int tailVolume;
+    int32_t tailLeft;  // frames of the fade still to go; 0: none
 };
 
 struct ObjectRecord {
@@ -151,11 +159,35 @@ int ChooseVoice(const ObjectRecord& object) {
     return oldest;
 }
 
+// Adds count frames of entry from position at volume (64ths) into the
+// accumulator. With fade above 0 the level falls from fade / FadeFrames of
+// volume towards zero, a little every frame.
+void AddFrames(const SampleEntry& entry, int32_t position, int32_t count, int32_t volume, int32_t fade) {
+    const int16_t* frame = entry.frames + static_cast<std::size_t>(position) * entry.channels;
+    const int right = entry.channels == 2 ? 1 : 0;
+    if (fade > 0) {
+        for (int32_t i = 0; i < count; ++i, frame += entry.channels) {
+            Accumulator[2 * i] += frame[0] * volume * (fade - i) / FadeFrames;
+            Accumulator[2 * i + 1] += frame[right] * volume * (fade - i) / FadeFrames;
+        }
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i, frame += entry.channels) {
+        Accumulator[2 * i] += frame[0] * volume;
+        Accumulator[2 * i + 1] += frame[right] * volume;
+    }
+}
+
+int32_t FramesLeft(const SampleEntry& entry, int32_t position, int32_t frames) {
+    const int32_t left = entry.frameCount - position;
+    return left < frames ? left : frames;
+}
+
 // Mixes frames (at most MixChunkFrames) of every audible voice into out, or
 // only moves the voices on when out is null (nobody listens).
 void MixChunk(int16_t* out, int frames) {
     bool any = false;
-    for (int v = 0; v < VoiceCount; ++v) any = any || Voices[v].state == VoiceState::Playing;
+    for (int v = 0; v < VoiceCount; ++v) any = any || Voices[v].state == VoiceState::Playing || Voices[v].tailLeft > 0;
     if (!any) {
         if (out) std::memset(out, 0, sizeof(int16_t) * 2 * frames);
         return;
@@ -163,24 +195,17 @@ void MixChunk(int16_t* out, int frames) {
     if (out) std::memset(Accumulator, 0, sizeof(int32_t) * 2 * frames);
     for (int v = 0; v < VoiceCount; ++v) {
         VoiceRecord& voice = Voices[v];
+        if (voice.tailLeft > 0) {
+            const SampleEntry& entry = Samples[voice.tailSample];
+            const int32_t count = FramesLeft(entry, voice.tailPosition, frames < voice.tailLeft ? frames : voice.tailLeft);
+            if (out) AddFrames(entry, voice.tailPosition, count, voice.tailVolume, voice.tailLeft);
+            voice.tailPosition += count;
+            voice.tailLeft = voice.tailPosition >= entry.frameCount ? 0 : voice.tailLeft - count;
+        }
         if (voice.state != VoiceState::Playing) continue;
         const SampleEntry& entry = Samples[voice.sample];
-        int32_t count = entry.frameCount - voice.position;
-        if (count > frames) count = frames;
-        if (out) {
-            const int32_t volume = voice.volume;
-            if (entry.channels == 1) {
-                const int16_t* source = entry.frames + voice.position;
-                for (int32_t i = 0; i < count; ++i) {
-                    const int32_t s = source[i] * volume;
-                    Accumulator[2 * i] += s;
-                    Accumulator[2 * i + 1] += s;
-                }
-            } else {
-                const int16_t* source = entry.frames + 2 * static_cast<std::size_t>(voice.position);
-                for (int32_t i = 0; i < 2 * count; ++i) Accumulator[i] += source[i] * volume;
-            }
-        }
+        const int32_t count = FramesLeft(entry, voice.position, frames);
+        if (out) AddFrames(entry, voice.position, count, voice.volume, 0);
         voice.position += count;
         if (voice.position >= entry.frameCount) voice.state = VoiceState::Finished;
     }
@@ -192,6 +217,17 @@ void MixChunk(int16_t* out, int frames) {
         if (value < -32768) value = -32768;
         out[i] = static_cast<int16_t>(value);
     }
+}
+
+// Ends what a voice plays, letting an audible sound fade out.
+void CutVoice(VoiceRecord& voice) {
+    if (voice.state == VoiceState::Playing) {
+        voice.tailSample = voice.sample;
+        voice.tailPosition = voice.position;
+        voice.tailVolume = voice.volume;
+        voice.tailLeft = FadeFrames;
+    }
+    voice.state = VoiceState::Free;
 }
 
 void MixFrames(int16_t* out, int64_t frames) {
@@ -366,7 +402,7 @@ int SoundOpenVoices(int n) {
     if (n < 1) return -1;
     std::lock_guard<std::mutex> lock(MixLock);
     VoiceCount = n > MaxVoices ? MaxVoices : n;
-    for (int v = 0; v < VoiceCount; ++v) Voices[v] = VoiceRecord{VoiceState::Free, 0, 0, 0, 0};
+    for (int v = 0; v < VoiceCount; ++v) Voices[v] = VoiceRecord{};
     return 0;
 }
 
@@ -407,14 +443,20 @@ void SoundObjectStart(int object) {
     if (!PlayableSample(record.sample)) {
         // A sample that failed to load plays as silence of no length; what
         // this request played before is cut off by the new start.
-        if (ObjectOwnsLiveVoice(record)) Voices[record.voice].state = VoiceState::Free;
+        if (ObjectOwnsLiveVoice(record)) CutVoice(Voices[record.voice]);
         record.voice = -1;
         return;
     }
     const int v = ChooseVoice(record);
-    Voices[v] = VoiceRecord{VoiceState::Pending, record.sample, 0, record.volume, ++StartSerial};
+    VoiceRecord& voice = Voices[v];
+    CutVoice(voice);
+    voice.state = VoiceState::Pending;
+    voice.sample = record.sample;
+    voice.position = 0;
+    voice.volume = record.volume;
+    voice.serial = ++StartSerial;
     record.voice = v;
-    record.serial = Voices[v].serial;
+    record.serial = voice.serial;
 }
 
 void SoundUpdate() {

@@ -165,25 +165,62 @@ TEST_F(LayerTest, StartedSampleIsHeardAtItsTimeAndLevel) {
 // A start is heard once the update (or the timer's service) has run, and a
 // second start of a playing request begins its sample again.
 TEST_F(LayerTest, UpdateMakesStartsAudibleAndRestartBeginsAgain) {
-    data.Write("sounds/ramp.wav", Wav16({1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000}));
+    std::vector<int16_t> ramp(1000);
+    for (int i = 0; i < 1000; ++i) ramp[i] = static_cast<int16_t>(10 * i);
+    data.Write("sounds/ramp.wav", Wav16(ramp));
     OpenHeadlessLayer(1);
-    const int ramp = SoundLoadSample("sounds\\ramp.wav");
+    const int sample = SoundLoadSample("sounds\\ramp.wav");
     const int object = SoundCreateObject();
-    SoundObjectAttach(object, ramp);
+    SoundObjectAttach(object, sample);
     SoundObjectStart(object);
     EXPECT_TRUE(SoundObjectPlaying(object));
-    SoundMix(nullptr, 0);
-    int16_t out[2 * 4];
+    int16_t out[2 * 300];
     SoundMix(out, 4);
-    EXPECT_EQ(out[0], 0) << "not audible before the update";
+    EXPECT_EQ(out[6], 0) << "not audible before the update";
     SoundService();
-    SoundMix(out, 4);
-    EXPECT_EQ(out[0], 1000);
-    EXPECT_EQ(out[6], 4000);
+    SoundMix(out, 300);
+    EXPECT_EQ(out[2 * 1], 10);
+    EXPECT_EQ(out[2 * 299 + 1], 2990);
+    // Started again at position 300: the new start from 0, plus the old
+    // sound fading out over its first 128 frames.
     SoundObjectStart(object);
     SoundUpdate();
-    SoundMix(out, 2);
-    EXPECT_EQ(out[0], 1000) << "a restart plays from the beginning";
+    SoundMix(out, 300);
+    EXPECT_EQ(out[0], 3000);
+    for (int f = 128; f < 300; ++f) ASSERT_EQ(out[2 * f], 10 * f) << f;
+    for (int f = 1; f < 128; ++f) {
+        ASSERT_GT(out[2 * f], 10 * f) << f;
+        ASSERT_LE(out[2 * f], 10 * f + 10 * (300 + f)) << f;
+    }
+}
+
+// Cutting a sound off, here by starting a sample that failed to load on
+// the same request, fades it out in a few milliseconds instead of dropping
+// it to zero at once, which would click.
+TEST_F(LayerTest, CutOffSoundsFadeInsteadOfClicking) {
+    data.Write("sounds/hum.wav", ConstantWav(12800, 4410));
+    OpenHeadlessLayer(1);
+    const int hum = SoundLoadSample("sounds\\hum.wav");
+    const int missing = SoundLoadSample("sounds\\missing.wav");
+    const int object = SoundCreateObject();
+    SoundObjectAttach(object, hum);
+    SoundObjectStart(object);
+    SoundUpdate();
+    int16_t out[2 * 200];
+    SoundMix(out, 10);
+    EXPECT_EQ(out[18], 12800);
+    SoundObjectAttach(object, missing);
+    SoundObjectStart(object);
+    SoundUpdate();
+    EXPECT_FALSE(SoundObjectPlaying(object));
+    SoundMix(out, 200);
+    EXPECT_EQ(out[0], 12800);
+    for (int f = 1; f < 200; ++f) {
+        ASSERT_LE(out[2 * f], out[2 * f - 2]) << f;
+        // No step bigger than a level of 64ths in one frame.
+        ASSERT_LE(out[2 * f - 2] - out[2 * f], 12800 / 64) << f;
+    }
+    EXPECT_EQ(out[2 * 128], 0);
 }
 
 // Thirty-two loud voices on one side of zero sum far past 16 bits: the
