@@ -3,7 +3,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/backend.h"
@@ -58,22 +60,27 @@ double CpuSeconds() {
 }
 
 // On the real clock the wait sleeps most of the frame: the period is the
-// budget, and the core is mostly idle while waiting.
+// budget, and the core is mostly idle while waiting. The median period is
+// checked, so that a frame or two delayed by a busy machine do not count.
 TEST(PaceFrame, RealClockPeriodAndIdleCore) {
     SelectBackend(BackendKind::Sdl);
     TickCalibration = 1000;
     LastFrameTick = GetTicks();
     PaceFrame();  // line up on a frame start
-    const int frames = 12;
+    constexpr int frames = 15;
+    std::vector<uint32_t> periods;
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    const uint32_t tickStart = LastFrameTick;
-    for (int i = 0; i < frames; ++i) PaceFrame();
+    for (int i = 0; i < frames; ++i) {
+        const uint32_t previous = LastFrameTick;
+        PaceFrame();
+        periods.push_back(LastFrameTick - previous);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = CpuSeconds() - cpuStart;
-    const double period = static_cast<double>(LastFrameTick - tickStart) / frames;
-    EXPECT_GE(period, 80.0);
-    EXPECT_LE(period, 81.5);  // an overslept wake-up on a busy machine still lands near the budget
+    std::sort(periods.begin(), periods.end());
+    EXPECT_GE(periods.front(), 80u);
+    EXPECT_LE(periods[frames / 2], 81u);
     EXPECT_LT(cpu, 0.25 * wall) << "cpu " << cpu << " s of " << wall << " s";
 }
 

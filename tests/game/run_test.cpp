@@ -229,6 +229,45 @@ TEST(Run, BeingDestroyedRestartsTheSameLevel) {
     EXPECT_EQ(restart, result.dump.size() - 1);
 }
 
+TEST(Run, WorldAndLevelOptionsChooseTheFirstLevelFile) {
+    scenario::TempFolder folder;
+    // Only the edit_ file exists: a run that read any other would end with
+    // the missing-level message.
+    scenario::WriteFile(scenario::UserLevel(folder, "edit_42.dat"), Room());
+    scenario::WriteFile(folder.path / "keys.txt", "1 -\n1 Up\n2 -\n");
+    const auto result = scenario::RunGame(folder, {"--headless", "--no-title", "--world", "edit_", "--level", "42",
+                                                   "--play", (folder.path / "keys.txt").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.dump.size(), 3u);
+    for (const std::string& line : result.dump) {
+        EXPECT_EQ(scenario::Int(line, "level"), 42);
+        EXPECT_EQ(scenario::Field(line, "world"), "\"edit_\"");
+    }
+}
+
+TEST(Run, AudioDumpIsAStereoWavOfTheWholeRun) {
+    scenario::TempFolder folder;
+    const std::string wav = (folder.path / "sound.wav").string();
+    // 1 + 1 + 29 frames of 80 ms on the virtual clock: at least 2.4 s.
+    const auto result = scenario::Play(Room(), "1 -\n1 Right\n4 Right+Space\n25 -\n", 0, {"--audio-dump", wav});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string bytes = scenario::ReadFile(wav);
+    ASSERT_GE(bytes.size(), 44u);
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    const std::size_t fmt = bytes.find("fmt ");
+    ASSERT_NE(fmt, std::string::npos);
+    EXPECT_EQ(u16(fmt + 8), 1u);       // PCM
+    EXPECT_EQ(u16(fmt + 10), 2u);      // stereo
+    EXPECT_EQ(u32(fmt + 12), 44100u);  // rate
+    EXPECT_EQ(u16(fmt + 22), 16u);     // bits
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_GE(u32(data + 4), 44100u * 4u * 24u / 10u);
+}
+
 TEST(Run, TimedemoReportsTheFramesItPlayed) {
     scenario::TempFolder folder;
     scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
