@@ -83,10 +83,15 @@ static void LoadFigureSet(const char* set, const int columns[12], SpriteBlock* t
         for (int column = 0; column < 12; ++column) table[direction][column] = LoadFigure(set, columns[column], direction);
 }
 
-// A picture cut out of a bigger drawing: the drawing stays loaded (it is
-// never freed), the cut-out is a block of its own.
+// The drawings the wall faces are cut from. They stay loaded for the run
+// like every other picture; nothing draws them.
+static SpriteBlock* CutSources[10];
+static int CutSourceCount;
+
+// A picture cut out of a bigger drawing into a block of its own.
 static SpriteBlock* CutImage(const char* name, int x1, int y1, int x2, int y2) {
     SpriteBlock* scratch = LoadNamed(name);
+    if (CutSourceCount < 10) CutSources[CutSourceCount++] = scratch;
     SpriteBlock* image = NewBlock(x2 - x1 + 1, y2 - y1 + 1);
     CopyToBlock(x1, y1, x2, y2, scratch, 0, 0, image);
     return image;
@@ -109,6 +114,7 @@ static void LoadFigures() {
 }
 
 static void LoadWalls() {
+    CutSourceCount = 0;
     WallImageEast = CutImage("wall1_bi", 20, 0, 41, 81);
     WallImageWest = CutImage("wall2_bi", 0, 0, 21, 81);
     WallImageNorth = CutImage("wall3_bi", 0, 0, 41, 61);

@@ -120,8 +120,9 @@ struct Scene {
 const Scene Scenes[] = {
     {"walls", WallsLevel, "1 -\n1 Up\n", 0},
     // The player turns east (45 degrees down to 0 in nine frames) and fires:
-    // the shot strikes in frame 10; the wreck burns through the frames after.
-    {"beam", DuelLevel, "1 -\n1 P\n9 LCtrl+Right\n1 Space\n2 -\n", 10},
+    // the shot strikes in frame 10 and shows as the white beam in frame 11;
+    // the wreck burns through the frames after.
+    {"beam", DuelLevel, "1 -\n1 P\n9 LCtrl+Right\n1 Space\n3 -\n", 11},
     {"wreck", DuelLevel, "1 -\n1 P\n9 LCtrl+Right\n1 Space\n8 -\n", 16},
     {"warp", WarpLevel, "1 -\n1 P\n20 Right\n30 -\n", 30},
 };

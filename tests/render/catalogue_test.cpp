@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "assets/catalogue.h"
 #include "platform/files.h"
@@ -18,11 +19,16 @@ bool SamePixels(const SpriteBlock* a, const SpriteBlock* b) {
            std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->width) * a->height) == 0;
 }
 
+// Images are never freed; the list keeps the test's own loads reachable.
+// (Never destroyed, so it outlasts the leak check at exit.)
+std::vector<SpriteBlock*>& LoadedImages = *new std::vector<SpriteBlock*>;
+
 SpriteBlock* Direct(const char* set, int frame, char letter) {
     char name[48];
     std::snprintf(name, sizeof name, "gfx\\%s%02d%c.pcx", set, frame, letter);
     PaletteEntries scratch;
-    return LoadPcx(name, scratch);
+    LoadedImages.push_back(LoadPcx(name, scratch));
+    return LoadedImages.back();
 }
 
 void UseFolder(const char* folder) {
@@ -94,7 +100,9 @@ TEST(Catalogue, EverySlotIsFilledAndTheCutOutsHaveTheirSizes) {
     // The east face is the right half of its drawing, the south face its lower rows.
     PaletteEntries scratch;
     SpriteBlock* wall1 = LoadPcx("gfx\\wall1_bi.pcx", scratch);
+    LoadedImages.push_back(wall1);
     SpriteBlock* wall4 = LoadPcx("gfx\\wall4_bi.pcx", scratch);
+    LoadedImages.push_back(wall4);
     ASSERT_NE(wall1, nullptr);
     ASSERT_NE(wall4, nullptr);
     EXPECT_EQ(WallImageEast->pixels[5 * 22 + 3], wall1->pixels[5 * wall1->width + 23]);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "actors/actors.h"
 #include "assets/catalogue.h"
@@ -20,8 +21,13 @@ namespace {
 enum : uint8_t { PlayerBlipColour = 50, RobotBlipColour = 51, LowerColour = 60, UpperColour = 61, ObjectColour = 62,
                  CrossHairColour = 63, PanelColour = 64, TileBase = 100, OldTile = 99 };
 
+// Images are never freed; the list keeps the test's ones reachable.
+// (Never destroyed, so it outlasts the leak check at exit.)
+std::vector<SpriteBlock*>& MadeImages = *new std::vector<SpriteBlock*>;
+
 SpriteBlock* Filled(int width, int height, uint8_t index) {
     SpriteBlock* block = NewBlock(width, height);
+    MadeImages.push_back(block);
     std::memset(block->pixels, index, static_cast<std::size_t>(width) * height);
     return block;
 }

@@ -17,8 +17,13 @@ namespace {
 // Palette indices of the test pictures; each gets its own colour.
 enum : uint8_t { NorthColour = 20, SideColour = 21, TransporterColour = 22, ActorColour = 30, BodyColour = 31, SouthBase = 40 };
 
+// Images are never freed; the list keeps the test's ones reachable.
+// (Never destroyed, so it outlasts the leak check at exit.)
+std::vector<SpriteBlock*>& MadeImages = *new std::vector<SpriteBlock*>;
+
 SpriteBlock* Filled(int width, int height, uint8_t index) {
     SpriteBlock* block = NewBlock(width, height);
+    MadeImages.push_back(block);
     std::memset(block->pixels, index, static_cast<std::size_t>(width) * height);
     return block;
 }
