@@ -102,6 +102,7 @@ void FreeFont(Font* font) {
 
 void DrawText(int x, int y, const Font* font, const char* format, ...) {
     char buffer[252];
+    buffer[0] = 0;
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
@@ -111,6 +112,7 @@ void DrawText(int x, int y, const Font* font, const char* format, ...) {
 
 void DrawString(int x, int y, const Font* font, const char* text) {
     // The pen is 16 bits wide, as in the kit; it wraps rather than grows.
+    if (!text) return;
     int16_t pen = static_cast<int16_t>(x);
     for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at; ++at) {
         if (*at >= GlyphCount) continue;
