@@ -114,12 +114,17 @@ static void DrawScreenFrame() {
 
 // The first frame of a level stays on screen, every actor at its start,
 // until the player moves, presses P or Escape. The screen is not redrawn.
+// The keys are looked at a hundred times a second rather than as fast as
+// the machine can spin: a player waiting here should not cost a whole core.
+static constexpr uint32_t PausePollMs = 10;
+
 static void LevelStartPause() {
     StartPauseDone = 1;
     for (;;) {
         PumpFrame();
         const char key = ReadPlayerKeys();
         if (key != '0' || KeyState[KeyEscape]) return;
+        SleepMs(PausePollMs);
     }
 }
 
