@@ -135,12 +135,20 @@ void PlacePlayerAt(int x, int y) {
 
 // Walks the player from its start, one two-pixel step in any of the eight
 // directions at a time, exactly as MoveActor steps and probes, until a probe
-// touches the transporter. Returns the steps taken, or -1.
+// touches the transporter. Returns the steps taken, or -1. A step's outcome
+// depends only on where it lands (the probe runs there), so each landing
+// place is probed once and remembered.
 int StepsToTransporter(int startX, int startY) {
     constexpr int Margin = 40;
+    constexpr int8_t Unknown = 0, Free = 1, Blocked = 2, Exit = 3;
+    constexpr int StepX[9] = {0, 0, -2, -2, -2, 0, 2, 2, 2};
+    constexpr int StepY[9] = {0, -2, -2, 0, 2, 2, 2, 0, -2};
     const int width = WorldWidth + 2 * Margin, height = WorldHeight + 2 * Margin;
-    std::vector<int> depth(static_cast<std::size_t>(width) * height, -1);
+    const std::size_t places = static_cast<std::size_t>(width) * height;
+    std::vector<int> depth(places, -1);
+    std::vector<int8_t> landing(places, Unknown);
     std::vector<std::pair<int, int>> queue = {{startX, startY}};
+    auto inside = [&](int x, int y) { return x >= -Margin && y >= -Margin && x < WorldWidth + Margin && y < WorldHeight + Margin; };
     auto index = [&](int x, int y) { return (y + Margin) * width + (x + Margin); };
     depth[index(startX, startY)] = 0;
     const int8_t savedCount = ActorCount;
@@ -150,16 +158,18 @@ int StepsToTransporter(int startX, int startY) {
     for (std::size_t head = 0; head < queue.size() && found < 0; ++head) {
         const auto [x, y] = queue[head];
         for (int move = 1; move <= 8 && found < 0; ++move) {
-            PlacePlayerAt(x, y);
-            ActorTable[0].lower.move = move;
-            ExitState = 0;
-            MoveActor();
-            if (ExitState != 0) {
-                found = depth[index(x, y)] + 1;
-                break;
+            const int nx = x + StepX[move], ny = y + StepY[move];
+            if (!inside(nx, ny)) continue;
+            int8_t& outcome = landing[index(nx, ny)];
+            if (outcome == Unknown) {
+                PlacePlayerAt(x, y);
+                ActorTable[0].lower.move = move;
+                ExitState = 0;
+                MoveActor();
+                outcome = ExitState != 0 ? Exit : ActorTable[0].lower.x == nx && ActorTable[0].lower.y == ny ? Free : Blocked;
             }
-            const int nx = ActorTable[0].lower.x, ny = ActorTable[0].lower.y;
-            if (nx < -Margin || ny < -Margin || nx >= WorldWidth + Margin || ny >= WorldHeight + Margin) continue;
+            if (outcome == Exit) found = depth[index(x, y)] + 1;
+            if (outcome != Free) continue;
             int& d = depth[index(nx, ny)];
             if (d >= 0) continue;
             d = depth[index(x, y)] + 1;

@@ -19,7 +19,7 @@ constexpr int FrameH = 82;
 // Speckle of the wall tops from the frame position alone, so that the pieces
 // of one block agree wherever they overlap.
 uint8_t TopColour(int u, int v) {
-    uint32_t h = static_cast<uint32_t>(u * 73856093) ^ static_cast<uint32_t>(v * 19349663);
+    uint32_t h = static_cast<uint32_t>(u) * 73856093u ^ static_cast<uint32_t>(v) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
