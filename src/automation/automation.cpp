@@ -164,7 +164,13 @@ int ParseOptions(int argc, char** argv) {
     if (o.audioDumpFile != nullptr && !o.headless) return OptionError("--audio-dump needs --headless", "");
     if (o.checkLevels) return -1;
     const char* script = o.timedemoFile != nullptr ? o.timedemoFile : o.playFile;
-    if (script != nullptr && !LoadKeyScript(script)) return 2;
+    bool unreadable = false;
+    if (script != nullptr && !LoadKeyScript(script, &unreadable)) {
+        // A file that cannot be read is a bad value like any other; a bad
+        // line is reported by its number alone.
+        if (unreadable) std::fputs(Usage, stderr);
+        return 2;
+    }
     return -1;
 }
 

@@ -109,9 +109,10 @@ static bool ScriptLoaded;
 static std::size_t ScriptEntry;
 static uint32_t ScriptUsed;
 
-bool LoadKeyScript(const char* path) {
+bool LoadKeyScript(const char* path, bool* unreadable) {
     ScriptLoaded = false;
     Script.clear();
+    if (unreadable != nullptr) *unreadable = true;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "droidmaze: cannot read key script %s: %s\n", path, std::strerror(errno));
@@ -139,6 +140,7 @@ bool LoadKeyScript(const char* path) {
         std::fprintf(stderr, "droidmaze: key script %s is larger than %zu bytes\n", path, KeyScriptMaxFileSize);
         return false;
     }
+    if (unreadable != nullptr) *unreadable = false;
     KeyScriptError error{};
     if (!ParseKeyScript(text.data(), text.size(), Script, error)) {
         std::fprintf(stderr, "droidmaze: %s:%d: %s\n", path, error.line, error.reason);

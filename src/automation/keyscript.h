@@ -28,8 +28,9 @@ struct KeyScriptError {
 bool ParseKeyScript(const char* text, std::size_t size, std::vector<KeyScriptEntry>& entries, KeyScriptError& error);
 
 // Loads the --play / --timedemo script. False after printing one line that
-// names the file (and the line) on stderr.
-bool LoadKeyScript(const char* path);
+// names the file (and the line) on stderr; unreadable is then set when the
+// file itself could not be read, clear for a malformed line.
+bool LoadKeyScript(const char* path, bool* unreadable = nullptr);
 
 // The key set held in a KeyState table (other keys are not in a script).
 uint16_t KeySetOf(const uint8_t keys[256]);

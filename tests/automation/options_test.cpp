@@ -126,8 +126,9 @@ TEST(Options, HelpAndVersionEndWithCodeZero) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "droidmaze " DROIDMAZE_VERSION "\n");
 }
 
-// The program itself: one error line and the usage on stderr, code 2, and a
-// bad key script plays nothing (no dump is started).
+// The program itself: one error line on stderr (with the usage after a bad
+// option or an unreadable file), code 2, and a bad key script plays nothing
+// (no dump is started).
 TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
     scenario::TempFolder folder;
     scenario::WriteFile(folder.path / "bad.txt", "# keys\n1 Up\n0 Down\n");
@@ -139,7 +140,8 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
     };
     const Case cases[] = {
         {{"--headless", "--play", bad}, bad + ":3:", false},
-        {{"--headless", "--play", (folder.path / "none.txt").string()}, "none.txt", false},
+        {{"--headless", "--play", (folder.path / "none.txt").string()}, "none.txt", true},
+        {{"--timedemo", folder.path.string()}, folder.path.string(), true},  // a folder cannot be read
         {{"--headless", "--play", bad, "--level", "100"}, "--level", true},
         {{"--frobnicate"}, "--frobnicate", true},
     };

@@ -268,6 +268,45 @@ TEST(Run, AudioDumpIsAStereoWavOfTheWholeRun) {
     EXPECT_GE(u32(data + 4), 44100u * 4u * 24u / 10u);
 }
 
+// A script used up in the title, or in the closing sequence, ends the game
+// there through its normal teardown.
+TEST(Run, AScriptUsedUpOutsideTheFrameLoopEndsTheGameCleanly) {
+    scenario::TempFolder folder;
+    scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
+    scenario::WriteFile(folder.path / "keys.txt", "20 -\n");
+    const auto title = scenario::RunGame(folder, {"--headless", "--play", (folder.path / "keys.txt").string()});
+    EXPECT_EQ(title.exitCode, 0) << title.output;
+    EXPECT_TRUE(title.dump.empty());
+
+    scenario::WriteFile(scenario::UserLevel(folder, "earth99.dat"), Room({{{23, 15}, '!'}}));
+    scenario::WriteFile(folder.path / "keys.txt", "1 -\n37 Right\n");
+    const auto ending = scenario::RunGame(
+        folder, {"--headless", "--no-title", "--level", "99", "--play", (folder.path / "keys.txt").string()});
+    EXPECT_EQ(ending.exitCode, 0) << ending.output;
+    ASSERT_FALSE(ending.dump.empty());
+    EXPECT_EQ(scenario::Int(ending.dump.back(), "exit"), 3);
+    EXPECT_EQ(scenario::Int(ending.dump.back(), "level"), 99);
+}
+
+// Without a display the window cannot open: the game says so and leaves
+// with code 0, as it always has.
+TEST(Run, NoWindowNoGame) {
+    scenario::TempFolder folder;
+    scenario::WriteFile(folder.path / "keys.txt", "5 -\n");
+    const std::string command = "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 '" DROIDMAZE_BINARY_DIR
+                                "/droidmaze' --windowed --no-title --play '" +
+                                (folder.path / "keys.txt").string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("cannot open the game window"), std::string::npos) << output;
+}
+
 TEST(Run, TimedemoReportsTheFramesItPlayed) {
     scenario::TempFolder folder;
     scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
