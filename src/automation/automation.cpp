@@ -36,6 +36,8 @@ static const char* const Usage =
     "  --audio-dump FILE    headless only: write the mixed sound as a WAV\n"
     "  --help, --version    show this or the version and exit\n";
 
+void PrintUsage() { std::fputs(Usage, stderr); }
+
 static int OptionError(const char* format, const char* a, const char* b = "") {
     std::fprintf(stderr, "droidmaze: ");
     std::fprintf(stderr, format, a, b);

@@ -8,6 +8,9 @@
 // cannot be written).
 int StartAutomation();
 
+// The usage text, after the one-line error of a bad option or value.
+void PrintUsage();
+
 // Frame-loop iterations shown so far, across levels.
 extern uint64_t FramesShown;
 

@@ -15,12 +15,12 @@
 #include "automation/automation.h"
 #include "game/title.h"
 #include "lasers/direction.h"
-#include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/sound.h"
 #include "shell/input.h"
 #include "shell/peerlink.h"
 #include "shell/shell.h"
+#include "shell/video.h"
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/menu.h"
@@ -196,7 +196,7 @@ static void StartUp() {
 // sound layer.
 static void TearDown() {
     ReleasePeerLink();
-    PlatformStopTimer();
+    StopVideoTimer();
     ReleaseKeyboard();
     FinishAutomation();
     SoundShutdown();

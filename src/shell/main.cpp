@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     // The kit learns where the game's files are before anything loads.
     if (!InitFolders(argc > 0 ? argv[0] : "droidmaze", RunOptions.dataFolder)) {
         if (RunOptions.dataFolder != nullptr) {
-            std::fprintf(stderr, "droidmaze: no game data in '%s'\n", RunOptions.dataFolder);
+            std::fprintf(stderr, "droidmaze: --data '%s' is not a folder\n", RunOptions.dataFolder);
+            PrintUsage();
             return 2;
         }
         std::fprintf(stderr, "droidmaze: cannot find the game's data folder; build the game or pass --data DIR\n");

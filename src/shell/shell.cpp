@@ -12,6 +12,7 @@
 #include "platform/kit.h"
 #include "platform/sound.h"
 #include "shell/input.h"
+#include "shell/video.h"
 #include "shell/window.h"
 
 int32_t AppActive;
@@ -94,6 +95,8 @@ void StartVideo() {
     TextColour = 0;
     TextBackColour = 0;
 }
+
+void StopVideoTimer() { PlatformStopTimer(); }
 
 // Runs on the timer thread: only the sound layer's service, never game state.
 void TimerCallback() { SoundService(); }

@@ -133,6 +133,8 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
     scenario::TempFolder folder;
     scenario::WriteFile(folder.path / "bad.txt", "# keys\n1 Up\n0 Down\n");
     const std::string bad = (folder.path / "bad.txt").string();
+    scenario::WriteFile(folder.path / "good.txt", "1 Up\n");
+    const std::string good = (folder.path / "good.txt").string();
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -144,6 +146,7 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
         {{"--timedemo", folder.path.string()}, folder.path.string(), true},  // a folder cannot be read
         {{"--headless", "--play", bad, "--level", "100"}, "--level", true},
         {{"--frobnicate"}, "--frobnicate", true},
+        {{"--headless", "--play", good, "--data", (folder.path / "nowhere").string()}, "--data", true},
     };
     for (const Case& c : cases) {
         scenario::Result result = scenario::RunGame(folder, c.args);
