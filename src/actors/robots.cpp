@@ -44,14 +44,14 @@ struct Neighbour {
     uint32_t horizontalMask, verticalMask;
 };
 static constexpr Neighbour Neighbours[8] = {
-    {1, 0, 7, 0, 0},            // east
-    {1, -1, 8, 0x6000, 0x9000},  // north-east
-    {0, -1, 1, 0, 0},            // north
+    {1, 0, 7, 0, 0},              // east
+    {1, -1, 8, 0x6000, 0x9000},   // north-east
+    {0, -1, 1, 0, 0},             // north
     {-1, -1, 2, 0xA000, 0x5000},  // north-west
-    {-1, 0, 3, 0, 0},            // west
-    {-1, 1, 4, 0x9000, 0x6000},  // south-west
-    {0, 1, 5, 0, 0},             // south
-    {1, 1, 6, 0x5000, 0xA000},   // south-east
+    {-1, 0, 3, 0, 0},             // west
+    {-1, 1, 4, 0x9000, 0x6000},   // south-west
+    {0, 1, 5, 0, 0},              // south
+    {1, 1, 6, 0x5000, 0xA000},    // south-east
 };
 
 // Beyond the map edge every cell reads as a solid pillar with no distance,

@@ -207,6 +207,55 @@ TEST(RobotScenarios, HuntingThroughAMazeCutsOnlyOpenCorners) {
     }
 }
 
+// The player hides at (20, 18), at the end of a bent passage: west leg in
+// row 18 (columns 19..22), down column 22 to the corridor in row 20
+// (columns 22..27). A robot at (26, 20) has a path of distance 9 and walks
+// west from frame 1. With one more robot placed by the level at (20, 5),
+// north of the field's region and outside the corner, that robot never lays
+// a path and stands on distance 0; every robot at a cell middle then finds
+// a robot near the target, and with the alarm point unmoved they all scan
+// from frame 1 (the reserved slot in the corner too): the corridor robot
+// never moves. Robots sort by their rows in the file, so the far robot is
+// actor 2 and the corridor robot actor 3.
+TEST(RobotScenarios, RobotOutsideTheRegionKeepsEveryRobotScanning) {
+    for (bool outside : {false, true}) {
+        SCOPED_TRACE(outside ? "with a robot outside the region" : "alone");
+        std::vector<Carving> cells = {{20, 18, 'a'}, {19, 18, '0'}, {21, 18, '0'}, {22, 18, '0'},
+                                      {22, 19, '0'}, {26, 20, 'b'}};
+        for (int c = 22; c <= 27; ++c)
+            if (c != 26) cells.push_back({c, 20, '0'});
+        if (outside) cells.push_back({20, 5, 'b'});
+        const Result run = Play(SolidLevel(cells), "1 -\n1 P\n39 -\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_EQ(run.dump.size(), 40u);
+        const int corridor = outside ? 3 : 2;
+        if (!outside) {
+            for (int f = 1; f <= 20; ++f) {
+                EXPECT_EQ(Actor(run, f, 2)[Move], 3) << "frame " << f;
+                EXPECT_EQ(Actor(run, f, 2)[LowerX], 508 - f) << "frame " << f;
+                EXPECT_EQ(Actor(run, f, 2)[State], 0) << "frame " << f;
+            }
+            continue;
+        }
+        const std::vector<long> far = Actor(run, 0, 2);
+        ASSERT_EQ(far.size(), 13u);
+        EXPECT_EQ(far[LowerX], 388);
+        EXPECT_EQ(far[LowerY], 93);
+        EXPECT_EQ(far[AtCell], 1);
+        const std::vector<long> first = Actor(run, 1, corridor);
+        EXPECT_EQ(first[State], 1);
+        EXPECT_EQ(first[Move], 7);  // facing 5 + 2
+        EXPECT_EQ(first[Angle], 40);
+        for (int f = 1; f < 40; ++f) {
+            for (int k = 1; k <= 3; ++k) EXPECT_EQ(Actor(run, f, k)[State], 1) << "actor " << k << " frame " << f;
+            EXPECT_EQ(Actor(run, f, corridor)[LowerX], 508) << "frame " << f;
+            EXPECT_EQ(Actor(run, f, corridor)[LowerY], 393) << "frame " << f;
+            EXPECT_EQ(Field(run.dump[f], "rebuild"), "[0,0]") << "frame " << f;
+            EXPECT_EQ(Actor(run, f, corridor)[Laser], 0) << "frame " << f;
+        }
+    }
+}
+
 // A robot at (30, 20) faces 45 degrees from the start; the player at
 // (33, 23) (centre (670, 467)) stands on that line, which leaves the robot's
 // barrel at (612, 410) and enters the player's box at (669, 467). So in the
