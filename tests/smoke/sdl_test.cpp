@@ -32,7 +32,9 @@ TEST(Smoke, SdlWindowShowsWhatTheHeadlessRunShows) {
     const std::string common = " --data " + Quote(DROIDMAZE_DATA_DIR) + " --no-title --play " + Quote(keys);
     const std::string env = "XDG_DATA_HOME=" + Quote((folder.path / "user").string()) + " SDL_AUDIODRIVER=dummy ";
 
-    const std::string sdl = env + "timeout 120 xvfb-run -a " + Quote(binary) + " --windowed --scale 1" + common +
+    // The system libraries behind a real window (D-Bus, X11, GL) keep some
+    // memory to the end; in a sanitizer build that is not the game's leak.
+    const std::string sdl = env + "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 120 xvfb-run -a " + Quote(binary) + " --windowed --scale 1" + common +
                             " --screenshot 5:" + Quote(sdlShot) + " > " + Quote((folder.path / "sdl.txt").string()) +
                             " 2>&1";
     const int sdlStatus = std::system(sdl.c_str());
