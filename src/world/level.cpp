@@ -34,8 +34,10 @@ constexpr int WorldStart = 6;
 constexpr int WorldLength = 5;
 constexpr int DigitsStart = 11;
 
-// Every real level is 2600 or 2640 bytes; anything far beyond is not a level.
-constexpr std::size_t LevelFileLimit = 1 << 20;
+// The reader takes 40 rows of 64 cells and a line end, each of which may
+// arrive as a CR LF pair; nothing beyond that can ever be read, so a file
+// with more after its rows is still a level.
+constexpr std::size_t LevelReadLimit = 2 * GridRows * (GridColumns + 1);
 
 // The seed of the wall-variant sequence at the start of every load.
 constexpr int VariantSeed = 647;
@@ -161,11 +163,13 @@ void LoadLevel() {
     LevelPath[DigitsStart] = static_cast<char>('0' + n / 10);
     LevelPath[DigitsStart + 1] = static_cast<char>('0' + n % 10);
 
-    uint8_t* text = nullptr;
-    std::size_t size = 0;
-    if (!ReadGameFile(LevelPath, &text, &size, LevelFileLimit)) MissingLevel();
+    static uint8_t text[LevelReadLimit];
+    std::FILE* file = OpenGameFile(LevelPath, "rb");
+    if (file == nullptr) MissingLevel();
+    // A read that fails part way simply ends the text, as a short file does.
+    const std::size_t size = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
     ParseLevel(text, size);
-    delete[] text;
     BuildMiniMap();
 }
 

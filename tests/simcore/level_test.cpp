@@ -310,6 +310,26 @@ TEST_F(LevelFolders, SaveLevelWritesTheUserFileAndLoadsBack) {
     EXPECT_EQ(ActorColumn(2), 31);
 }
 
+// Only a file that cannot be opened ends the game. The reader takes its 40
+// rows and never looks further, so a level followed by any amount of other
+// data (here 2 MiB) is still that level.
+TEST_F(LevelFolders, TrailingDataAfterTheRowsIsNeverRead) {
+    std::string text = LevelText({"5a5b", "!"}, 20, 12, "\r\n");
+    text += std::string(2 << 20, '5');
+    Write(root / "data" / "level" / "earth09.dat", text);
+    SetWorldName("earth");
+    LevelNumber = 9;
+    // A load that gives up would end the process with the old message.
+    EXPECT_EXIT(
+        {
+            LoadLevel();
+            const bool loaded = Cell(20, 12) == SolidBlock && Cell(22, 12) == SolidBlock && Cell(20, 13) == Transporter &&
+                                Cell(63, 39) == Empty && ActorColumn(0) == 21 && ActorCount == 3;
+            std::_Exit(loaded ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(LevelFolders, MissingLevelEndsTheProgramWithTheOldMessage) {
     const std::filesystem::path console = root / "console.txt";
     SetWorldName("edit_");
