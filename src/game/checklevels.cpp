@@ -39,8 +39,11 @@ LevelVerdict Fail(LevelVerdict verdict, const char* format, ...) {
 }
 
 // The shape of the text itself: 40 lines of exactly 64 characters, each
-// ending in LF or CR LF (the last line end may be missing).
-bool CheckShape(const uint8_t* text, std::size_t size, char* reason, std::size_t reasonSize) {
+// ending in LF or CR LF (the last line end may be missing). The game's reader
+// takes either line end wherever it comes, so the two may be mixed; rowStart
+// keeps where each row really begins.
+bool CheckShape(const uint8_t* text, std::size_t size, std::size_t rowStart[GridRows], char* reason,
+                std::size_t reasonSize) {
     int line = 0;
     std::size_t at = 0;
     while (at < size) {
@@ -56,6 +59,7 @@ bool CheckShape(const uint8_t* text, std::size_t size, char* reason, std::size_t
             std::snprintf(reason, reasonSize, "line %d has %zu characters, not %d", line + 1, length, GridColumns);
             return false;
         }
+        rowStart[line] = at;
         ++line;
         at = end + 1;
     }
@@ -64,12 +68,6 @@ bool CheckShape(const uint8_t* text, std::size_t size, char* reason, std::size_t
         return false;
     }
     return true;
-}
-
-char At(const uint8_t* text, int column, int row) {
-    // CheckShape has passed: every row starts at a fixed stride of 65 or 66.
-    const std::size_t stride = text[GridColumns] == '\r' ? GridColumns + 2 : GridColumns + 1;
-    return static_cast<char>(text[row * stride + column]);
 }
 
 // A beam point test without any side effect: a robot that is not firing,
@@ -191,12 +189,13 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     LevelVerdict verdict{};
     BuildDirectionTable();
 
-    if (!CheckShape(text, size, verdict.reason, sizeof verdict.reason)) return verdict;
+    std::size_t rowStart[GridRows];
+    if (!CheckShape(text, size, rowStart, verdict.reason, sizeof verdict.reason)) return verdict;
 
     int players = 0;
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
-            const char ch = At(text, column, row);
+            const char ch = static_cast<char>(text[rowStart[row] + column]);
             if (ch == 'a') ++players;
             if (ch >= 'b' && ch <= 'z') ++verdict.robots;
             const bool floor = !(ch >= '1' && ch <= '9') && ch != '!' && !(ch >= 'a' && ch <= 'z');

@@ -2,6 +2,7 @@
 // level the game ships.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,63 @@ TEST(LevelChecker, EachBrokenRuleIsFound) {
     aiming[11][17] = 'b';  // its south-east line runs into the player at (20, 14)
     cases.push_back({"a robot aiming at the player", Text(aiming), "first aiming line"});
 
+    for (const Case& c : cases) {
+        const LevelVerdict verdict = Check(c.text);
+        EXPECT_FALSE(verdict.ok) << c.what;
+        EXPECT_NE(std::string(verdict.reason).find(c.reason), std::string::npos) << c.what << ": " << verdict.reason;
+    }
+}
+
+// The game's reader takes CR LF and a bare LF alike, line by line, so a file
+// that mixes them loads like either; the checker must read each row where it
+// really starts.
+TEST(LevelChecker, MixedLineEndsReadEveryRowWhereItStarts) {
+    auto mixed = [](const Grid& grid, bool crlfFirst) {
+        std::string text = grid[0] + (crlfFirst ? "\r\n" : "\n");
+        for (std::size_t r = 1; r < grid.size(); ++r) text += grid[r] + (crlfFirst ? "\n" : "\r\n");
+        return text;
+    };
+    // A pillar north of the room, at column 20 of row 9: outside the holding
+    // corner, which ends at column 15.
+    Grid pillar = Room();
+    pillar[9][20] = '5';
+    // And one inside the corner, at column 10 of row 9.
+    Grid cornered = Room();
+    cornered[9][10] = '5';
+    for (bool crlfFirst : {false, true}) {
+        const LevelVerdict good = Check(mixed(pillar, crlfFirst));
+        EXPECT_TRUE(good.ok) << crlfFirst << ": " << good.reason;
+        EXPECT_EQ(good.robots, 2);
+        const LevelVerdict bad = Check(mixed(cornered, crlfFirst));
+        EXPECT_FALSE(bad.ok) << crlfFirst;
+        EXPECT_NE(std::string(bad.reason).find("cell (10, 9) of the holding corner"), std::string::npos)
+            << crlfFirst << ": " << bad.reason;
+    }
+}
+
+// Nasty files: each is refused with a reason, without reading past its end.
+TEST(LevelChecker, MalformedFilesAreRefused) {
+    std::string junk(40 * 65, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string wide;
+    for (int r = 0; r < 40; ++r) wide += std::string(200, '0') + "\n";
+    std::string endless = Text(Room());
+    endless.erase(std::remove(endless.begin(), endless.end(), '\n'), endless.end());
+    std::string crOnly = Text(Room());
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty file", "", "0 lines"},
+        {"binary junk", junk, "line 1"},
+        {"40 lines of 200 characters", wide, "line 1 has 200 characters"},
+        {"no line ends", endless, "line 1 has 2560 characters"},
+        {"CR alone between lines", crOnly, "line 1 has"},
+        {"a 41st line", Text(Room()) + std::string(64, '0') + "\n", "more than 40 lines"},
+    };
     for (const Case& c : cases) {
         const LevelVerdict verdict = Check(c.text);
         EXPECT_FALSE(verdict.ok) << c.what;
