@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -114,6 +115,56 @@ TEST(PeerLink, AStaleBlockIsWipedAndReused) {
     ReleasePeerLink();
     munmap(view, PeerLinkSize);
     close(file);
+}
+
+// The reader run once with --once, its exit code and everything it printed.
+struct ReaderRun {
+    int exitCode;
+    std::string output;
+};
+
+ReaderRun RunReaderOnce(const std::string& name) {
+    scenario::TempFolder folder;
+    const std::string out = (folder.path / "reader.txt").string();
+    const std::string command =
+        "'" DROIDMAZE_BINARY_DIR "/droidmaze-peer' --once --name '" + name + "' > '" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), scenario::ReadFile(out)};
+}
+
+// Without a live game the reader says so and fails, also when a killed game
+// left its block behind with a count that never went back to 0; the block it
+// looked at is left exactly as it was.
+TEST(PeerReader, ExitsWithAMessageWhenNoGameRuns) {
+    ReleasePeerLink();
+    const std::string missing = UniqueName() + "-none";
+    ReaderRun run = RunReaderOnce(missing);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("no game is running"), std::string::npos) << run.output;
+
+    const std::string stale = UniqueName() + "-left";
+    const int file = shm_open(stale.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, PeerLinkSize), 0);
+    auto* view = static_cast<int32_t*>(mmap(nullptr, PeerLinkSize, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0));
+    view[0] = 1;  // a game that was killed mid-play
+    view[1] = 0x12345678;
+    run = RunReaderOnce(stale);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("no game is running"), std::string::npos) << run.output;
+    EXPECT_EQ(view[0], 1);
+    EXPECT_EQ(view[1], 0x12345678);
+    munmap(view, PeerLinkSize);
+    close(file);
+    shm_unlink(stale.c_str());
+
+    // A game that holds the block is seen at once.
+    const std::string live = UniqueName() + "-live";
+    ASSERT_TRUE(OpenPeerLink(live.c_str()));
+    run = RunReaderOnce(live);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("refs 1 player x 0 y 0", 0), 0u) << run.output;
+    ReleasePeerLink();
 }
 
 // A real game run while this process holds the block too, followed by the
