@@ -8,6 +8,7 @@
 
 #include "actors/actors.h"
 #include "assets/catalogue.h"
+#include "assets/font.h"
 #include "game/game.h"
 #include "platform/files.h"
 #include "shell/input.h"
@@ -292,6 +293,49 @@ TEST_F(Menu, EscapeSavesReloadsAndReturnsToTheMenu) {
     EXPECT_EQ(ActorTable[0].upper.y, previewY - 10) << "reloaded, standing where a loaded level puts it";
     EXPECT_EQ(Cell(20, 12), Empty) << "outside the editor the start is floor";
     EXPECT_EQ(ActorCount, 4);
+}
+
+// A save that cannot be written (here the user folder cannot be made, even by
+// root) leaves the earlier file as it was, says why on stderr, and the menu
+// the editor returns to shows a note about it.
+TEST_F(Menu, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::filesystem::path data = folder.path / "data";
+    const std::string original = scenario::MakeLevel({"a0b"});
+    scenario::WriteFile(data / "level" / "edit_00.dat", original);
+    std::filesystem::create_directories(data / "gfx");
+    std::filesystem::copy_file(DROIDMAZE_DATA_DIR "/gfx/medium.wfn", data / "gfx" / "medium.wfn");
+    scenario::WriteFile(folder.path / "blocker", "a file where a folder should be");
+    std::snprintf(UserFolder, sizeof UserFolder, "%s/blocker/user", folder.path.c_str());
+    MediumFont = LoadFont("gfx\\medium.wfn");
+    ASSERT_NE(MediumFont, nullptr);
+    GamePalette[11][0] = GamePalette[11][1] = GamePalette[11][2] = 61;
+
+    OpenEditor();
+    ASSERT_EQ(EditMode, 1);
+    EditCursorColumn = 17;
+    EditObject = 5;
+    EditorFrame();
+    ASSERT_EQ(Cell(17, 10), SolidBlock);
+    testing::internal::CaptureStderr();
+    EditorFrame({KeyEscape});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(MenuState, 6);
+    EXPECT_NE(said.find("could not save level\\edit_00.dat"), std::string::npos) << said;
+    EXPECT_EQ(scenario::ReadFile(data / "level" / "edit_00.dat"), original);
+    EXPECT_EQ(Cell(17, 10), Empty) << "the level read back is the earlier one";
+
+    // The note: text in the bright text colour, below the icons in the play area.
+    DrawPage(1);
+    SetColour(MakeColour(0, 0, 0));
+    FillRect(0, 0, PageWidth - 1, PageHeight - 1);
+    MenuFrame();
+    const uint16_t ink = PaletteColour(GamePalette[11]);
+    int inked = 0;
+    const uint16_t* page = CurrentPagePixels();
+    for (int y = 100; y < 140; ++y)
+        for (int x = 72; x < 568; ++x) inked += page[y * PageWidth + x] == ink;
+    EXPECT_GT(inked, 100) << "a note on screen";
 }
 
 }  // namespace
