@@ -2,6 +2,7 @@
 // per-frame actor step.
 #include "common.h"
 #include "lasers/beam.h"
+#include "world/panel.h"
 
 using namespace simcore;
 
@@ -234,6 +235,99 @@ TEST_F(Step, LevelWithoutRobotsStepsOnlyThePlayer) {
     EXPECT_EQ(std::memcmp(&reserved, &ActorTable[1], sizeof reserved), 0);
     EXPECT_EQ(CurrentActor, 0);
     EXPECT_EQ(Player().frame, 1);
+}
+
+// The beam of the step: the player traces its aiming line while the laser is
+// ready and only the first two frames of a shot while it is busy; a dead
+// player does not trace. The only trace of a trace that meets a wall is the
+// status panel's selection (and, at a busy laser's frame 0, the laser made
+// ready), so those tell whether it ran. The player's 45-degree line from
+// (612, 307) meets the solid block at (33, 17).
+TEST_F(Step, PlayerBeamGate) {
+    struct Case {
+        int laser, frame, state;
+        bool traced;
+        int laserAfter, frameAfter;
+    };
+    const Case cases[] = {
+        {0, 7, 0, true, 0, 8},   // the aiming line
+        {2, 5, 0, false, 2, 6},  // busy: no line
+        {2, 1, 0, true, 2, 2},
+        {2, 2, 0, false, 2, 3},
+        {2, 0, 0, true, 0, 1},   // cooled down: the stop makes it ready
+        {1, 3, 0, false, 1, 4},
+        {1, 1, 0, true, 2, 1},   // the stop spends the shot
+        {0, 3, 2, false, 0, 4},  // destroyed
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Cell(33, 17) = SolidBlock;
+        SelectedObject = 0;
+        Player().laser = c.laser;
+        Player().frame = c.frame;
+        Player().state = c.state;
+        Hold({});
+        StepActors();
+        SCOPED_TRACE(testing::Message() << "laser " << c.laser << " frame " << c.frame << " state " << c.state);
+        EXPECT_EQ(SelectedObject, c.traced ? 5 : 0);
+        EXPECT_EQ(Player().laser, c.laserAfter);
+        EXPECT_EQ(Player().frame, c.frameAfter);
+    }
+}
+
+// Actors whose centre is not beyond 180 on both axes (the holding area and
+// the strip beside it) never trace, whatever they face.
+TEST_F(Step, NoBeamAtOrLeftOfAndAboveTheLine180) {
+    struct Case {
+        int x, y, angle;
+        bool traced;
+    };
+    const Case cases[] = {
+        {158, 300, 0, false},  // centre x 180
+        {159, 300, 0, true},   // 181
+        {300, 163, 90, false}, // centre y 180
+        {300, 164, 90, true},  // 181
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // A wall across the beam's way: a column of blocks at x 240..259 for
+        // the eastward cases, a row at y 240..259 for the southward ones.
+        for (int i = 0; i < 40; ++i) {
+            if (c.angle == 0)
+                Cell(12, i) = SolidBlock;
+            else
+                Cell(i, 12) = SolidBlock;
+        }
+        Player().x = c.x;
+        Player().y = c.y;
+        Player().angle = c.angle;
+        SelectedObject = 0;
+        Hold({});
+        StepActors();
+        EXPECT_EQ(SelectedObject, c.traced ? 5 : 0) << c.x << ", " << c.y;
+    }
+}
+
+// A robot traces its aiming line whatever state the player's laser is in:
+// with the player's shot busy, the robot's 45-degree line from (590, 290)
+// enters the player's box (centre (610, 307)) at (609, 309) and it opens fire.
+TEST_F(Step, RobotsTraceWhateverThePlayersLaser) {
+    ActorCount = 3;
+    ActorTable[2].lower.x = 566;
+    ActorTable[2].lower.y = 273;
+    ActorTable[2].upper.x = 566;
+    InitActors();
+    Player().laser = 2;
+    Player().frame = 5;
+    AlarmPoint = {0, 0};
+    Hold({});
+    StepActors();
+    EXPECT_EQ(ActorTable[2].lower.laser, 1);
+    EXPECT_EQ(ActorTable[2].lower.frame, 0);  // -1 from the contact, then the advance
+    EXPECT_EQ(AlarmPoint.x, 610);
+    EXPECT_EQ(AlarmPoint.y, 307);
+    EXPECT_EQ(Player().laser, 2);
+    EXPECT_EQ(Player().frame, 6);
 }
 
 }  // namespace
