@@ -198,8 +198,8 @@ static bool DiagonalFree(int32_t move, int column, int row) {
 // Stepping down the field
 
 GridCell StepAlongField(int column, int row, int delta) {
-    if (!InGrid(column, row) || DistanceAt(column, row) != FieldLevel) return {column, row};
-    if (FieldRebuildActive == 1) Cell(column, row) |= PathMarkBit;
+    if (DistanceAt(column, row) != FieldLevel) return {column, row};
+    if (FieldRebuildActive == 1 && InGrid(column, row)) Cell(column, row) |= PathMarkBit;
     FieldLevel += delta;
     ActorPart& me = Current().lower;
     for (const Neighbour& n : Neighbours) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "robot_world.h"
@@ -230,6 +232,39 @@ TEST_F(PathField, StepNeverChoosesACellOffTheMap) {
     EXPECT_EQ(63, next.column);
     EXPECT_EQ(39, next.row);
     EXPECT_EQ(PathMarkBit | 1, Cell(63, 39));
+}
+
+// A step asked from a cell beyond the map's edge reads it as a wall of
+// distance 0. Sought from distance 0 it is taken as the cell to step down
+// from: the level drops to -1, no neighbour lies that low, so the robot is
+// left with move 0 where it is, and nothing is marked (there is no cell to
+// mark). From any other distance nothing happens at all.
+TEST_F(PathField, StepFromBeyondTheEdgeReadsAWallOfDistanceZero) {
+    const GridCell outside[] = {{64, 20}, {-1, 5}, {10, 40}, {30, -1}, {64, 40}};
+    for (const GridCell& at : outside) {
+        for (int32_t sought : {0, 3}) {
+            Reset();
+            PlaceAt(2, 30, 20);
+            CurrentActor = 2;
+            ActorTable[2].lower.move = 7;
+            FieldRebuildActive = 1;
+            // Seeking 3, every cell of the map is open floor of distance
+            // 2: only the edge keeps the robot from stepping.
+            if (sought > 0)
+                for (uint32_t& w : MapGrid) w = static_cast<uint32_t>(sought - 1);
+            uint32_t before[GridColumns * GridRows];
+            std::memcpy(before, MapGrid, sizeof before);
+            FieldLevel = sought;
+            const GridCell next = StepAlongField(at.column, at.row, -1);
+            const std::string what = "from (" + std::to_string(at.column) + ", " + std::to_string(at.row) +
+                                     ") seeking " + std::to_string(sought);
+            EXPECT_EQ(at.column, next.column) << what;
+            EXPECT_EQ(at.row, next.row) << what;
+            EXPECT_EQ(sought == 0 ? -1 : sought, FieldLevel) << what;
+            EXPECT_EQ(sought == 0 ? 0 : 7, ActorTable[2].lower.move) << what;
+            EXPECT_EQ(0, std::memcmp(before, MapGrid, sizeof before)) << what;
+        }
+    }
 }
 
 // A diagonal step passes the corner shared by its two side cells. A wall
