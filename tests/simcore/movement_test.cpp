@@ -357,4 +357,19 @@ TEST_F(Blocking, NoTurnWhileTheProbeTouches) {
     EXPECT_EQ(ActorTable[0].lower.facing, 6);
 }
 
+// The snap onto a target within 5 degrees is no turn step: it is not probed,
+// so it goes through even where every 5-degree step is undone.
+TEST_F(Blocking, SnapOntoTheTargetIsNotProbed) {
+    struct Case {
+        int from, after;
+    };
+    for (const Case c : {Case{175, 180}, Case{185, 180}, Case{174, 174}, Case{186, 186}}) {
+        ActorTable[0].lower = {400, 300, 2, c.from, 3, 1, 0, 0, 0, 0};
+        CurrentActor = 0;
+        MoveActor();
+        EXPECT_EQ(ActorTable[0].lower.angle, c.after) << "from " << c.from;
+        EXPECT_EQ(ActorTable[0].lower.x, 400);
+    }
+}
+
 }  // namespace

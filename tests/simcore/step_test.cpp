@@ -330,4 +330,29 @@ TEST_F(Step, RobotsTraceWhateverThePlayersLaser) {
     EXPECT_EQ(Player().frame, 6);
 }
 
+// A rebuild request becomes active only in a step in which no robot has its
+// laser at 1; the active flag then takes the request's value either way.
+TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
+    FieldRebuildRequest = 1;
+    FieldRebuildActive = 0;
+    Hold({});
+    StepActors();
+    EXPECT_EQ(FieldRebuildActive, 1);
+    FieldRebuildRequest = 0;
+    StepActors();
+    EXPECT_EQ(FieldRebuildActive, 0);
+
+    // A robot in the middle of its shot, well away from the player's line.
+    ActorCount = 3;
+    PlaceRobot(2, 25, 14);
+    ActorTable[2].lower.laser = 1;
+    ActorTable[2].lower.frame = 5;
+    ActorTable[2].lower.angle = 180;
+    FieldRebuildRequest = 1;
+    StepActors();
+    EXPECT_EQ(FieldRebuildActive, 0);
+    EXPECT_EQ(FieldRebuildRequest, 1);
+    EXPECT_EQ(ActorTable[2].lower.laser, 1);
+}
+
 }  // namespace
