@@ -29,10 +29,25 @@ uint32_t* Word(int offset) { return reinterpret_cast<uint32_t*>(Block + offset);
 // of an old and half of a new record.
 void StoreRecord(int offset, uint32_t word) { __atomic_store_n(Word(offset), word, __ATOMIC_RELEASE); }
 
+bool OursAndClosed(const struct stat& info) { return info.st_uid == getuid() && (info.st_mode & 077) == 0; }
+
 bool SafelyOurs(int file) {
     struct stat info;
-    if (fstat(file, &info) != 0) return false;
-    return info.st_uid == getuid() && (info.st_mode & 077) == 0 && info.st_size == PeerLinkSize;
+    return fstat(file, &info) == 0 && OursAndClosed(info) && info.st_size == PeerLinkSize;
+}
+
+// A game killed between making the block and sizing it leaves it empty. Its
+// creator held the shared lock before sizing, so an empty block that can be
+// locked exclusively has nobody behind it and is sized here.
+void SizeAbandonedBlock(int file) {
+    struct stat info;
+    if (fstat(file, &info) != 0 || !OursAndClosed(info) || info.st_size != 0) return;
+    if (flock(file, LOCK_EX | LOCK_NB) != 0) return;
+    if (ftruncate(file, PeerLinkSize) != 0) {
+        flock(file, LOCK_UN);
+        return;
+    }
+    flock(file, LOCK_UN);
 }
 
 void CloseFile() {
@@ -68,6 +83,7 @@ bool OpenPeerLink(const char* name) {
         if (file < 0) return false;
         // A creator may still be sizing the block: give it a moment.
         for (int attempt = 0; attempt < 50 && !SafelyOurs(file); ++attempt) usleep(1000);
+        if (!SafelyOurs(file)) SizeAbandonedBlock(file);
     }
     if (!SafelyOurs(file)) {
         close(file);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,33 @@ TEST(PeerLink, AStaleBlockIsWipedAndReused) {
     ReleasePeerLink();
     munmap(view, PeerLinkSize);
     close(file);
+}
+
+// A game killed between making the block and sizing it leaves an empty block
+// of this user: nobody holds it, so the next game sizes it and uses it. A block
+// of another size is some other program's and is left alone.
+TEST(PeerLink, AnEmptyBlockLeftBehindIsSizedAndReused) {
+    ReleasePeerLink();
+    const std::string name = UniqueName() + "-empty";
+    int file = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_TRUE(OpenPeerLink(name.c_str()));
+    EXPECT_EQ(RefCount(), 1);
+    struct stat info;
+    ASSERT_EQ(fstat(file, &info), 0);
+    EXPECT_EQ(info.st_size, PeerLinkSize);
+    ReleasePeerLink();
+    close(file);
+
+    const std::string other = UniqueName() + "-other";
+    file = shm_open(other.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, 4096), 0);
+    EXPECT_FALSE(OpenPeerLink(other.c_str()));
+    ASSERT_EQ(fstat(file, &info), 0);
+    EXPECT_EQ(info.st_size, 4096);
+    close(file);
+    shm_unlink(other.c_str());
 }
 
 // The reader run once with --once, its exit code and everything it printed.
