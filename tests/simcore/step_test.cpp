@@ -1,7 +1,12 @@
 // Placement, the level-start reset of the actors, and the order of the
 // per-frame actor step.
+#include <unistd.h>
+
+#include <string>
+
 #include "common.h"
 #include "lasers/beam.h"
+#include "shell/peerlink.h"
 #include "world/panel.h"
 
 using namespace simcore;
@@ -353,6 +358,26 @@ TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
     EXPECT_EQ(FieldRebuildActive, 0);
     EXPECT_EQ(FieldRebuildRequest, 1);
     EXPECT_EQ(ActorTable[2].lower.laser, 1);
+}
+
+// The player is published after the key read and before anyone moves: a shot
+// just started shows its laser, and a step east is not yet taken. Lower
+// (588, 290) at 45 degrees with the laser on packs as 0x82 (x >> 8 = 2, the
+// laser bit), 0x4C, 0xB5 (y >> 8 = 1, 45 << 2), 0x22.
+TEST_F(Step, PlayerPublishedAfterTheKeyReadBeforeTheMove) {
+    ReleasePeerLink();  // the one made at start-up
+    const std::string name = "/droidmaze-simcore-" + std::to_string(getpid());
+    ASSERT_TRUE(OpenPeerLink(name.c_str()));
+    Hold({KeyRight, KeySpace});
+    StepActors();
+    const uint8_t* record = PeerLinkBlock() + PlayerRecordOffset;
+    EXPECT_EQ(record[0], 0x82);
+    EXPECT_EQ(record[1], 0x4C);
+    EXPECT_EQ(record[2], 0xB5);
+    EXPECT_EQ(record[3], 0x22);
+    EXPECT_EQ(Player().x, 590);
+    EXPECT_NE(Player().laser, 0);
+    ReleasePeerLink();
 }
 
 }  // namespace
