@@ -240,3 +240,34 @@ TEST_F(EventsTest, PlaySampleTakesTheFirstIdleRequestElseTheLast) {
     EXPECT_TRUE(busy(1));
     EXPECT_FALSE(busy(2));
 }
+
+// The player's events start in their fixed order: the shot, the warp out,
+// then the death, so they take requests 0, 1 and 2 in that order. Samples of
+// 10, 30 and 50 ms show which request holds which. (The clock moves in steps
+// of whole mixer frames, so later tests start from a clean frame boundary.)
+TEST_F(EventsTest, PlayerEventsStartInTheirOrder) {
+    SoundShutdown();
+    data.Write("sounds/shot3.wav", ConstantWav(ShotLevel, 441));
+    data.Write("sounds/warpout5.wav", ConstantWav(WarpOutLevel, 3 * 441));
+    data.Write("sounds/hitman5.wav", ConstantWav(HitLevel, 5 * 441));
+    LoadSounds();
+    ActorPart& lower = ActorTable[0].lower;
+    lower.frame = 1;
+    lower.state = 2;
+    lower.laser = 2;
+    ExitState = 2;
+    CurrentActor = 0;
+    PlayPlayerSounds();
+    auto busy = [](int slot) { return SoundObjectPlaying(SoundSlots[slot]); };
+    EXPECT_TRUE(busy(0) && busy(1) && busy(2));
+    EXPECT_FALSE(busy(3));
+    SoundAdvanceVirtualClock(20);
+    EXPECT_FALSE(busy(0));
+    EXPECT_TRUE(busy(1));
+    EXPECT_TRUE(busy(2));
+    SoundAdvanceVirtualClock(20);
+    EXPECT_FALSE(busy(1));
+    EXPECT_TRUE(busy(2));
+    SoundAdvanceVirtualClock(20);
+    EXPECT_FALSE(busy(2));
+}
