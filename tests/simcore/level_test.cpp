@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assets/catalogue.h"
 #include "common.h"
 #include "platform/files.h"
 
@@ -328,6 +329,26 @@ TEST_F(LevelFolders, TrailingDataAfterTheRowsIsNeverRead) {
             std::_Exit(loaded ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Every load ends by redrawing the mini-map from the new grid: one 4 x 4
+// tile per cell from column 15 and row 9 on.
+TEST_F(LevelFolders, LoadLevelRebuildsTheMiniMap) {
+    MiniMapImage = NewBlock(196, 84);
+    ASSERT_NE(MiniMapImage, nullptr);
+    for (int kind = 0; kind < 11; ++kind) {
+        MiniMapTiles[kind] = NewBlock(4, 4);
+        ASSERT_NE(MiniMapTiles[kind], nullptr);
+        std::memset(MiniMapTiles[kind]->pixels, 100 + kind, 16);
+    }
+    Write(root / "data" / "level" / "earth04.dat", LevelText({"5!"}, 20, 12));
+    SetWorldName("earth");
+    LevelNumber = 4;
+    LoadLevel();
+    auto pixel = [](int x, int y) { return MiniMapImage->pixels[y * 196 + x]; };
+    EXPECT_EQ(pixel(4 * 5, 4 * 3), 105);       // the block at (20, 12)
+    EXPECT_EQ(pixel(4 * 6 + 3, 4 * 3 + 3), 110);  // the transporter at (21, 12)
+    EXPECT_EQ(pixel(4 * 1, 4 * 1), 100);       // floor at (16, 10)
 }
 
 TEST_F(LevelFolders, MissingLevelEndsTheProgramWithTheOldMessage) {
