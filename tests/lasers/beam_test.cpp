@@ -249,6 +249,105 @@ TEST_F(TraceTest, LineStepperBetweenTheAxes) {
     }
 }
 
+// The second pass starts its stepper afresh (err back at 2 minor - 2 major)
+// from where the first pass stopped. At 26 degrees the first three
+// iterations step east, east, then east and south (n = 4), where a robot's
+// box stops the aiming line. The second pass then makes 4 moves again with
+// the pattern restarted: east, east, east and south; a stepper that carried
+// its error term over would have stepped south at the second of them.
+TEST_F(TraceTest, SecondPassRestartsTheStepper) {
+    REQUIRE_KIT();
+    struct Case {
+        int angle, majorX, majorY, minorX, minorY;
+        int targetX, targetY;  // the robot's centre: its box holds the third point only
+    } const cases[] = {
+        {26, 1, 0, 0, 1, 405, 351},    // third point (403, 351), box x 403..411
+        {334, 1, 0, 0, -1, 405, 349},  // third point (403, 349)
+        {116, 0, 1, -1, 0, 401, 358},  // third point (399, 353), box y 353..368
+    };
+    // After iteration k of the first pass (k = 0..2), and of the second pass
+    // (k = 3..5), counted in major and minor steps from the start.
+    const int major[6] = {0, 1, 2, 3, 4, 5};
+    const int minor[6] = {0, 0, 0, 1, 1, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SetUp();
+        Shooter(0);
+        BarrelWindow = {0, -1};
+        ActorPart& target = PlaceActor(3, c.targetX, c.targetY);
+        const int x0 = 400, y0 = 350;
+        TraceBeam(BeamDrawMode, 2000, x0, y0, c.angle);
+        EXPECT_EQ(target.state, 0);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const int x = x0 + major[k] * c.majorX + minor[k] * c.minorX;
+            const int y = y0 + major[k] * c.majorY + minor[k] * c.minorY;
+            EXPECT_EQ(World(x, y), ColourOf(27));
+        }
+        // The point a carried-over error term would have reached instead.
+        EXPECT_EQ(World(x0 + 5 * c.majorX + 2 * c.minorX, y0 + 5 * c.majorY + 2 * c.minorY), 0);
+        EXPECT_EQ(LitPixels(), 6);
+    }
+}
+
+// Which shooters show a barrel and a blast. The barrel shows for a robot
+// always, for the player while its laser is ready or late in a shot (frame
+// above 8); the blast for a robot in frames 16..23 of its shot (frames
+// 0..7), for the player in frames 0..8 of its shot. Both read the shooter as
+// it is when they are drawn: a shot that a wall spends (laser 2, frame 0)
+// ends with blast frame 0. The line east meets a solid block as in
+// AimingLineEastWithBarrel; the end point is (338, 305).
+TEST_F(TraceTest, BarrelAndBlastByShooterAndFrame) {
+    REQUIRE_KIT();
+    struct Case {
+        int shooter, laser, frame;
+        bool barrel;
+        int blast;  // -1: none
+    } const cases[] = {
+        {0, 0, 5, true, -1},  {0, 2, 8, false, 8}, {0, 2, 9, true, -1},  {0, 1, 3, false, 0},
+        {0, 2, 5, false, 5},  {2, 1, 15, true, -1}, {2, 1, 16, true, 0}, {2, 1, 23, true, 7},
+        {1, 2, 20, true, 4},  {2, 0, 20, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame);
+        SetUp();
+        ActorPart& s = Shooter(c.shooter);
+        s.laser = c.laser;
+        s.frame = c.frame;
+        BarrelWindow = {5, 15};
+        SetCell(16, 15, SolidBlock);
+        TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
+        const int barrelColour = c.shooter == 0 ? 110 : 180;
+        EXPECT_EQ(World(305, 305), c.barrel ? ColourOf(barrelColour) : 0);
+        EXPECT_EQ(World(315, 305), c.barrel ? ColourOf(barrelColour) : 0);
+        EXPECT_EQ(World(338 - 32, 305 - 32), c.blast >= 0 ? ColourOf(BlastIndex + c.blast) : 0);
+    }
+}
+
+// The blast is drawn only when the end point's screen position lies strictly
+// inside 42 < sx < 588, 42 < sy < 358. An angle outside the circle puts the
+// end point at the start point, which lands on screen at (x + 20, y - 140).
+TEST_F(TraceTest, BlastBoundsAreStrict) {
+    REQUIRE_KIT();
+    struct Case {
+        int sx, sy;
+        bool drawn;
+    } const cases[] = {
+        {43, 200, true},  {42, 200, false}, {587, 200, true}, {588, 200, false},
+        {300, 43, true},  {300, 42, false}, {300, 357, true}, {300, 358, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
+        SetUp();
+        ActorPart& player = Shooter(0);
+        player.laser = 1;
+        player.frame = 0;
+        TraceBeam(BeamDrawMode, 2000, c.sx - 20, c.sy + 140, 360);
+        EXPECT_EQ(Screen(c.sx - 32, c.sy - 32), c.drawn ? ColourOf(BlastIndex) : 0);
+        EXPECT_EQ(LitPixels(), c.drawn ? 1 : 0);
+    }
+}
+
 // The green edges around a firing beam's point: after a straight step the
 // two neighbours across the direction of travel, after a diagonal step the
 // neighbour ahead on the major axis and both neighbours on the minor axis.
@@ -378,6 +477,24 @@ TEST_F(TraceTest, ProbesNeverDraw) {
     EXPECT_EQ(TraceBeam(BeamProbeMode, 6, 300, 305, 0), 6);
     EXPECT_FALSE(ProbeBlocked());
     EXPECT_EQ(LitPixels(), 0);
+}
+
+// Not even a firing robot's probe, whose drawn trace would show the barrel,
+// the white line with green edges and a blast.
+TEST_F(TraceTest, FiringShootersProbesNeverDraw) {
+    REQUIRE_KIT();
+    ActorPart& robot = Shooter(2);
+    robot.laser = 1;
+    robot.frame = 20;
+    BarrelWindow = {0, 2};
+    EXPECT_EQ(TraceBeam(BeamProbeMode, 6, 300, 305, 0), 6);
+    EXPECT_FALSE(ProbeBlocked());
+    EXPECT_EQ(LitPixels(), 0);
+    // The same shooter's drawn trace does all of it.
+    TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
+    EXPECT_EQ(World(301, 305), ColourOf(180));
+    EXPECT_EQ(World(310, 305), ColourOf(1));
+    EXPECT_EQ(World(310, 306), ColourOf(55));
 }
 
 // An angle outside 0..359 traces nothing and tests nothing; only the blast
