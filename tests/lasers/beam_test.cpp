@@ -392,6 +392,59 @@ TEST_F(TraceTest, BeamEdgesInEveryOctant) {
     }
 }
 
+// The diagonal-step edges in the four octants whose first step is always
+// straight: just past 45, 135, 225 and 315 degrees the second step is the
+// first diagonal one. With M the major and m the minor unit step, a firing
+// robot's beam from P0 stops at P2 = P0 + 2M + m (a robot's box holds it but
+// not P1 = P0 + M); the second pass restarts the stepper and draws P2 with
+// its diagonal edges P2 + M, P2 + m, P2 - m, then P3 = P2 + M with its
+// straight edges P3 + m, P3 - m, and ends at P4 = P3 + M + m. P3 covers the
+// edge ahead of P2 in white; the minor-side edges stay green.
+TEST_F(TraceTest, DiagonalEdgesPastTheDiagonals) {
+    REQUIRE_KIT();
+    struct Case {
+        int angle, majorX, majorY, minorX, minorY;
+        int targetX, targetY;  // robot centre relative to P0
+    } const cases[] = {
+        {46, 0, 1, 1, 0, 3, 7},        // box from y + 2 down
+        {136, -1, 0, 0, 1, -8, 1},     // box up to x - 2
+        {226, 0, -1, -1, 0, -1, -12},  // box up to y - 2
+        {316, 1, 0, 0, -1, 4, -1},     // box from x + 2 on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SetUp();
+        ActorPart& robot = Shooter(2);
+        robot.laser = 1;
+        robot.frame = 16;
+        BarrelWindow = {0, -1};
+        const int x0 = 400, y0 = 350;
+        ActorPart& target = PlaceActor(3, x0 + c.targetX, y0 + c.targetY);
+        TraceBeam(BeamDrawMode, 2000, x0, y0, c.angle);
+        EXPECT_EQ(target.state, 0);
+        // The point k major and j minor steps from P0.
+        auto at = [&](int k, int j) {
+            return World(x0 + k * c.majorX + j * c.minorX, y0 + k * c.majorY + j * c.minorY);
+        };
+        const uint16_t white = ColourOf(1), green = ColourOf(55);
+        EXPECT_EQ(at(0, 0), green);  // the start point, its edges on itself
+        EXPECT_EQ(at(1, 0), white);  // P1
+        EXPECT_EQ(at(1, 1), green);
+        EXPECT_EQ(at(1, -1), green);
+        EXPECT_EQ(at(2, 1), white);  // P2
+        EXPECT_EQ(at(2, 2), green);  // its diagonal edges on the minor axis
+        EXPECT_EQ(at(2, 0), green);
+        EXPECT_EQ(at(3, 1), white);  // P3, over P2's edge ahead
+        EXPECT_EQ(at(3, 2), green);
+        EXPECT_EQ(at(3, 0), green);
+        EXPECT_EQ(at(4, 2), 0);  // P4, the end point, is not drawn
+        // Blast frame 0, 32 pixels up and left of P4.
+        EXPECT_EQ(World(x0 + 4 * c.majorX + 2 * c.minorX - 32, y0 + 4 * c.majorY + 2 * c.minorY - 32),
+                  ColourOf(BlastIndex));
+        EXPECT_EQ(LitPixels(), 11);
+    }
+}
+
 // The tuned entries matter: 212 and 304 degrees drawn with the sign-mirrors
 // of 32 and 56 instead (one unit of dy apart) follow the same pixels for a
 // long way (about 930 and 250 steps along the major axis) and then take a
