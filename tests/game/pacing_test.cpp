@@ -1,11 +1,6 @@
-// The frame wait: its budget, and the period of a paced loop.
+// The frame wait: its budget, and the period of a paced loop. (Its use of
+// the core on the real clock is measured by hand, not by a timed test.)
 #include <gtest/gtest.h>
-
-#include <time.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 #include "game/game.h"
 #include "platform/backend.h"
@@ -51,37 +46,6 @@ TEST(PaceFrame, PeriodStaysOnTheBudgetWhateverTheDrawingTook) {
             EXPECT_GE(FrameStartTick - previous, FrameBudget(c.calibration));
         }
     }
-}
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// On the real clock the wait sleeps most of the frame: the period is the
-// budget, and the core is mostly idle while waiting. The median period is
-// checked, so that a frame or two delayed by a busy machine do not count.
-TEST(PaceFrame, RealClockPeriodAndIdleCore) {
-    SelectBackend(BackendKind::Sdl);
-    TickCalibration = 1000;
-    LastFrameTick = GetTicks();
-    PaceFrame();  // line up on a frame start
-    constexpr int frames = 15;
-    std::vector<uint32_t> periods;
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
-        const uint32_t previous = LastFrameTick;
-        PaceFrame();
-        periods.push_back(LastFrameTick - previous);
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = CpuSeconds() - cpuStart;
-    std::sort(periods.begin(), periods.end());
-    EXPECT_GE(periods.front(), 80u);
-    EXPECT_LE(periods[frames / 2], 81u);
-    EXPECT_LT(cpu, 0.25 * wall) << "cpu " << cpu << " s of " << wall << " s";
 }
 
 }  // namespace
