@@ -198,14 +198,21 @@ def layout_rooms(level, area, rng, n):
     rows = rng.randint(1, 2)
     width = (c1 - c0 + 1) // columns
     height = (r1 - r0 + 1) // rows
-    for i in range(columns):
+    i = 0
+    while i < columns:
+        # Now and then one room takes two slots; every room sits somewhere
+        # inside its slot so that no two of these levels share a plan.
+        span = 2 if i + 1 < columns and rng.random() < 0.3 else 1
         for j in range(rows):
-            x0, y0 = c0 + i * width + 1, r0 + j * height + 1
-            x1, y1 = x0 + width - 3, y0 + height - 3
+            x0 = c0 + i * width + rng.randint(0, 2)
+            y0 = r0 + j * height + rng.randint(0, 2)
+            x1 = c0 + (i + span) * width - 1 - rng.randint(1, 2)
+            y1 = r0 + (j + 1) * height - 1 - rng.randint(1, 2)
             if x1 - x0 >= 4 and y1 - y0 >= 4 and rng.random() < 0.85:
                 level.thin_room(x0, y0, x1, y1, rng.randint(1, 3), rng, solid=rng.random() < 0.2)
                 if rng.random() < 0.5:
                     level.set((x0 + x1) // 2, (y0 + y1) // 2, rng.choice('56789'))
+        i += span
 
 
 def layout_split(level, area, rng, n):
