@@ -194,8 +194,8 @@ def layout_pillars(level, area, rng, n):
 
 def layout_rooms(level, area, rng, n):
     c0, r0, c1, r1 = area
-    columns = rng.randint(2, 4)
-    rows = rng.randint(1, 2)
+    columns = rng.randint(2, max(2, min(4, (c1 - c0 + 1) // 9)))
+    rows = rng.randint(1, max(1, min(2, (r1 - r0 + 1) // 8)))
     width = (c1 - c0 + 1) // columns
     height = (r1 - r0 + 1) // rows
     i = 0
