@@ -469,8 +469,9 @@ def piece_fortress(level, area, rng, n):
     level.box(kx0, ky0, kx1, ky1, '5')
     level.thin_room(kx0 + 3, ky0 + 3, kx1 - 3, ky1 - 3, 2, rng)
     gates = [(kx0, (ky0 + ky1) // 2), (kx1, (ky0 + ky1) // 2), ((kx0 + kx1) // 2, ky0), ((kx0 + kx1) // 2, ky1)]
-    rng.shuffle(gates)
-    for gx, gy in gates[:2]:
+    # The gates face away from the player, who must walk round the keep.
+    gates = [gates[1], gates[rng.choice((2, 3))]]
+    for gx, gy in gates:
         if gx in (kx0, kx1):
             level.set(gx, gy, '0')
             level.set(gx, gy + 1, '0')
@@ -487,7 +488,7 @@ def piece_fortress(level, area, rng, n):
     exit_cell = ((kx0 + kx1) // 2, (ky0 + ky1) // 2)
     waits = [(kx0 + 2, ky0 + 2), (kx1 - 2, ky1 - 2), (kx1 - 2, ky0 + 2), (kx0 + 2, ky1 - 2),
              (exit_cell[0] - 2, exit_cell[1]), (exit_cell[0] + 2, exit_cell[1])]
-    player = (c0, rng.randint(r0, r1))
+    player = (c0, rng.choice((r0, r1)))
     return player, exit_cell, waits
 
 
