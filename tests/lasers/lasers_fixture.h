@@ -17,24 +17,13 @@
 #include "world/panel.h"
 #include "world/render.h"
 
+#include "support/world.h"
+
 namespace lasertest {
 
 inline void ClearWorld() {
-    std::fill(std::begin(MapGrid), std::end(MapGrid), 0u);
-    std::memset(ActorTable, 0, sizeof ActorTable);
-    ActorCount = 1;
-    CurrentActor = 0;
-    DeathState = 0;
-    ExitState = 0;
-    AlarmPoint = {0, 0};
-    PreviousAlarmPoint = {0, 0};
-    SelectedObject = 0;
-    SelectedObjectImage = nullptr;
-    SelectedLowerImage = nullptr;
-    SelectedUpperImage = nullptr;
+    support::ResetPlayState();
     BarrelWindow = {0, -1};
-    CameraX = 0;
-    CameraY = 0;
     BuildDirectionTable();
 }
 

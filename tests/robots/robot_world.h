@@ -7,21 +7,11 @@
 #include "actors/robots.h"
 #include "world/level.h"
 
+#include "support/world.h"
+
 namespace robotworld {
 
-inline void Reset() {
-    std::memset(MapGrid, 0, sizeof MapGrid);
-    std::memset(ActorTable, 0, sizeof ActorTable);
-    ActorCount = 1;
-    CurrentActor = 0;
-    DeathState = 0;
-    ExitState = 0;
-    AlarmPoint = {0, 0};
-    PreviousAlarmPoint = {0, 0};
-    FieldRebuildRequest = 0;
-    FieldRebuildActive = 0;
-    FieldLevel = 0;
-}
+inline void Reset() { support::ResetPlayState(); }
 
 // Actor k standing at the middle of cell (column, row), as a snap leaves it.
 inline void PlaceAt(int k, int column, int row) {

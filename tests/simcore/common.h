@@ -15,28 +15,13 @@
 #include "world/level.h"
 #include "world/menu.h"
 
+#include "support/world.h"
+
 namespace simcore {
 
 // Every global the actor step reads back to its program-start value, so that
 // tests also hold when the whole program runs in one process.
-inline void ResetWorld() {
-    std::memset(ActorTable, 0, sizeof ActorTable);
-    std::memset(MapGrid, 0, sizeof MapGrid);
-    std::memset(KeyState, 0, sizeof KeyState);
-    ActorCount = 1;
-    CurrentActor = 0;
-    DeathState = 0;
-    ExitState = 0;
-    MenuState = 0;
-    ShotQueued = 0;
-    TargetAngle = 0;
-    BeamStartOffset = {0, 0};
-    BarrelWindow = {0, 0};
-    FieldRebuildRequest = 0;
-    FieldRebuildActive = 0;
-    AlarmPoint = {0, 0};
-    PreviousAlarmPoint = {0, 0};
-}
+inline void ResetWorld() { support::ResetPlayState(); }
 
 class World : public ::testing::Test {
 protected:
