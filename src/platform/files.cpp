@@ -115,6 +115,21 @@ bool GamePath(const char* folder, const char* gameName, char* out, std::size_t o
 
 static std::FILE* OpenRegularFile(const char* path, const char* mode)
 {
+    // A plain read opens without blocking and looks at the file before
+    // reading it: a FIFO or device where a picture or level should be would
+    // otherwise hang the game in the open itself.
+    if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) {
+        int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat info;
+        int flags = fcntl(fd, F_GETFL);
+        std::FILE* file = nullptr;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            file = fdopen(fd, mode);
+        if (file == nullptr) close(fd);
+        return file;
+    }
     std::FILE* file = std::fopen(path, mode);
     if (file == nullptr) return nullptr;
     struct stat info;

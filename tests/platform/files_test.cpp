@@ -4,15 +4,18 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -266,4 +269,32 @@ TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder)
     EXPECT_EQ(std::string(UserFolder), root + "/droidmaze");
     EXPECT_EQ(Listing(root + "/droidmaze/level"), std::vector<std::string>{});
     unsetenv("XDG_DATA_HOME");
+}
+
+// Something that is not a plain file where a game file should be (here a
+// FIFO nobody writes to) is skipped at once: the read goes on to the data
+// folder instead of waiting in the open for a writer that never comes.
+TEST_F(FilesTest, AFifoInPlaceOfAFileIsSkippedWithoutWaiting)
+{
+    Put(root + "/data/level/a.dat", "data");
+    Put(root + "/user/level/keep", "");
+    std::string fifo = root + "/user/level/a.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // Should the open wait after all, a writer comes by after 1.5 seconds so
+    // that the test ends and reports the wait.
+    std::thread rescuer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    });
+    auto start = std::chrono::steady_clock::now();
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+    bool read = ReadGameFile("level\\a.dat", &data, &size, 100);
+    auto waited = std::chrono::steady_clock::now() - start;
+    rescuer.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "data");
+    delete[] data;
+    EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "the open waited for a writer";
 }
