@@ -253,8 +253,11 @@ void AdvanceFrames(int64_t frames) {
 
 void AudioCallback(void*, Uint8* stream, int length) { SoundMix(reinterpret_cast<int16_t*>(stream), length / 4); }
 
-bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+// The device is opened paused and only set going once the layer knows it
+// (under MixLock: the timer's service reads Device), so its thread never
+// pulls a mix from a half-opened layer.
+SDL_AudioDeviceID OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     AudioSubsystemStarted = true;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
@@ -264,10 +267,7 @@ bool OpenDevice() {
     want.samples = 1024;
     want.callback = AudioCallback;
     // No changes allowed: SDL converts to whatever the hardware takes.
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (Device == 0) return false;
-    SDL_PauseAudioDevice(Device, 0);
-    return true;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
 int RecordFailure(const char* lowered) {
@@ -352,13 +352,21 @@ int SoundOpenOutput(int device, int format, int rate) {
     (void)device;
     (void)format;
     if (rate != MixRate) return -1;
-    if (OutputOpen) return 0;
-    OutputOpen = true;
-    if (CurrentBackend() == BackendKind::Sdl && !OpenDevice()) {
-        // No audio device: the game plays on in silence, and the service
-        // still lets sounds run their length so that requests come free.
-        Device = 0;
+    {
+        std::lock_guard<std::mutex> lock(MixLock);
+        if (OutputOpen) return 0;
     }
+    // Opening waits on SDL, which must not happen under MixLock: the device
+    // thread takes SDL's lock and then ours. With no device the game plays
+    // on in silence, and the service still lets sounds run their length so
+    // that requests come free.
+    const SDL_AudioDeviceID opened = CurrentBackend() == BackendKind::Sdl ? OpenDevice() : 0;
+    {
+        std::lock_guard<std::mutex> lock(MixLock);
+        OutputOpen = true;
+        Device = opened;
+    }
+    if (opened != 0) SDL_PauseAudioDevice(opened, 0);
     return 0;
 }
 
@@ -475,12 +483,16 @@ void SoundService() {
 }
 
 void SoundShutdown() {
-    // Closing waits for the device's callback, which takes MixLock: close
-    // first, then clear under the lock.
-    if (Device != 0) {
-        SDL_CloseAudioDevice(Device);
+    // Closing waits for the device's callback, which takes MixLock: the layer
+    // forgets the device under the lock, closes it outside, then clears the
+    // rest under the lock again.
+    SDL_AudioDeviceID closing;
+    {
+        std::lock_guard<std::mutex> lock(MixLock);
+        closing = Device;
         Device = 0;
     }
+    if (closing != 0) SDL_CloseAudioDevice(closing);
     if (AudioSubsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         AudioSubsystemStarted = false;

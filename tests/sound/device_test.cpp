@@ -3,6 +3,7 @@
 // sounds run their length, so that play requests come free.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -73,4 +74,36 @@ TEST(SoundDevice, WithoutADeviceTheServiceKeepsTime) {
     EXPECT_EQ(heard, 0) << "no device, nothing mixed";
     // 50 ms of sound, heard out by the wall clock: not at once.
     EXPECT_GE(ms, 40);
+}
+
+// The kit's timer thread is already servicing the sound layer when the game
+// opens the output, and may still be when a caller shuts it down: opening and
+// closing must not touch what the service reads without holding the layer's
+// lock. (A thread sanitizer build sees the difference; here the layer must at
+// least come through many such rounds whole.)
+TEST(SoundDevice, OutputOpensAndClosesWhileTheServiceRuns) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DataFolderFixture data;
+    data.Write("sounds/blip.wav", ConstantWav(1000, 441));
+    SelectBackend(BackendKind::Sdl);
+    std::atomic<bool> stop{false};
+    std::thread timer([&] {
+        while (!stop.load()) SoundService();
+    });
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(SoundInit(), 0);
+        EXPECT_EQ(SoundCreateSampleTable(1), 0);
+        EXPECT_EQ(SoundOpenOutput(0xFFFF, 0x0101, 44100), 0);
+        EXPECT_EQ(SoundOpenVoices(4), 0);
+        const int object = SoundCreateObject();
+        SoundObjectAttach(object, SoundLoadSample("sounds\\blip.wav"));
+        SoundObjectStart(object);
+        SoundUpdate();
+        EXPECT_TRUE(SoundObjectPlaying(object));
+        SoundShutdown();
+        EXPECT_FALSE(SoundObjectPlaying(object));
+    }
+    stop = true;
+    timer.join();
+    SelectBackend(BackendKind::Headless);
 }
