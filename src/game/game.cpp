@@ -41,7 +41,8 @@ uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
 static constexpr uint32_t SpinMargin = 2;
 
 void PaceFrame() {
-    const uint32_t budget = FrameBudget(TickCalibration);
+    // A timedemo measures how fast frames are made, so nothing is waited.
+    const uint32_t budget = RunOptions.timedemoFile != nullptr ? 0 : FrameBudget(TickCalibration);
     for (;;) {
         FrameStartTick = GetTicks();
         const uint32_t elapsed = FrameStartTick - LastFrameTick;

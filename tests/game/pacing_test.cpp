@@ -2,6 +2,7 @@
 // the core on the real clock is measured by hand, not by a timed test.)
 #include <gtest/gtest.h>
 
+#include "automation/automation.h"
 #include "game/game.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
@@ -46,6 +47,25 @@ TEST(PaceFrame, PeriodStaysOnTheBudgetWhateverTheDrawingTook) {
             EXPECT_GE(FrameStartTick - previous, FrameBudget(c.calibration));
         }
     }
+}
+
+// A timedemo measures how fast frames are made: the frame wait lets every
+// frame go at once, whatever the budget, and still notes the release tick.
+TEST(PaceFrame, ATimedemoDoesNotWait) {
+    SelectBackend(BackendKind::Headless);
+    RunOptions.timedemoFile = "demo.txt";
+    for (const uint32_t calibration : {1000u, 2500u}) {
+        TickCalibration = calibration;
+        LastFrameTick = GetTicks();
+        for (int frame = 0; frame < 5; ++frame) {
+            const uint32_t before = GetTicks();
+            PaceFrame();
+            // One read for the test, one for FrameStartTick, one for LastFrameTick.
+            EXPECT_EQ(FrameStartTick, before + 1) << calibration;
+            EXPECT_EQ(LastFrameTick, before + 2) << calibration;
+        }
+    }
+    RunOptions.timedemoFile = nullptr;
 }
 
 }  // namespace
