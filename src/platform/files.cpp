@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 char DataFolder[4096];
@@ -338,8 +339,11 @@ void SweepStaleTemporaryFiles()
     while (dirent* entry = readdir(listing)) {
         long pid = 0;
         if (!IsTemporaryName(entry->d_name, &pid)) continue;
-        // Another running copy of the game may be saving right now.
-        if (pid != self && pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
+        // Another running copy of the game may be saving right now. A number
+        // no process id can hold is no writer at all; cut down to a pid_t it
+        // could read as -1 or 0, which kill takes for whole groups.
+        bool possible = pid > 0 && pid <= long(std::numeric_limits<pid_t>::max());
+        if (pid != self && possible && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
         struct stat info;
         if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode)) continue;

@@ -298,3 +298,18 @@ TEST_F(FilesTest, AFifoInPlaceOfAFileIsSkippedWithoutWaiting)
     delete[] data;
     EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "the open waited for a writer";
 }
+
+// A writer's number that no process id can have (here one that would read
+// as -1, "every process", if cut down to a process id) marks a stale file,
+// not a save in progress; a live writer's file stays.
+TEST_F(FilesTest, SweepTreatsImpossibleWritersAsGone)
+{
+    std::string folder = root + "/user/level/";
+    Put(folder + ".edit_01.dat.tmp-4294967295-1", "half a save");
+    Put(folder + ".edit_02.dat.tmp-99999999999999999999999-1", "half a save");
+    pid_t parent = getppid();
+    std::string live = ".edit_03.dat.tmp-" + std::to_string(parent) + "-1";
+    Put(folder + live, "another game saving now");
+    SweepStaleTemporaryFiles();
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{live});
+}
