@@ -74,9 +74,28 @@ TEST(WindowEvents, KeyDownReachesTheQueueOnlyWithoutTheKeyboard) {
     HandleWindowEvent(Event(PlatformEventType::KeyDown, KeyReturn));
     EXPECT_EQ(HasQueuedChar(), 0);
     ReleaseKeyboard();
-    HandleWindowEvent(Event(PlatformEventType::KeyDown, 0x1C1));
-    ASSERT_EQ(HasQueuedChar(), 1);
-    EXPECT_EQ(GetQueuedChar(), 0xC1u);
+    // The queue holds the window system's virtual key codes, which the text
+    // helpers read as characters: letters and digits as their upper-case
+    // ASCII, Return as CR, Escape as ESC, Space as a space.
+    struct Case {
+        int key;  // the key's code in KeyState
+        uint32_t code;
+    };
+    const Case cases[] = {{KeyReturn, 0x0D}, {KeyEscape, 0x1B}, {KeySpace, 0x20}, {KeyP, 'P'},
+                          {0x1E, 'A'},       {0x32, 'M'},       {0x02, '1'},      {0x0B, '0'},
+                          {KeyLeftCtrl, 0x11}, {KeyLeft, 0x25},  {KeyUp, 0x26},    {KeyRight, 0x27},
+                          {KeyDown, 0x28},   {0x0E, 0x08},      {0x3B, 0x70},     {0xD3, 0x2E}};
+    for (const Case& c : cases) {
+        HandleWindowEvent(Event(PlatformEventType::KeyDown, c.key));
+        ASSERT_EQ(HasQueuedChar(), 1) << c.key;
+        EXPECT_EQ(GetQueuedChar(), c.code) << c.key;
+        EXPECT_EQ(HasQueuedChar(), 0) << c.key;
+    }
+    // Alt comes as a system key, not a key press, and a key the system has
+    // no code for gives nothing.
+    HandleWindowEvent(Event(PlatformEventType::KeyDown, 0x38));
+    HandleWindowEvent(Event(PlatformEventType::KeyDown, 0));
+    EXPECT_EQ(HasQueuedChar(), 0);
 }
 
 TEST(WindowEvents, CloseEndsTheProcessWithCodeOne) {
