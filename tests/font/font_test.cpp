@@ -152,6 +152,21 @@ TEST_F(FontTest, StringsMoveThePenByEachWidthAndSkipHighCodes) {
     EXPECT_EQ(Painted(), 6);
 }
 
+// The pen is a signed 16-bit value: a start beyond its range wraps, and so
+// does a pen walked past 32767 by the glyphs' widths.
+TEST_F(FontTest, ThePenWrapsAt16Bits) {
+    DrawString(65536 + 10, 20, &font, "A");
+    EXPECT_TRUE(IsInk(10, 20));
+    EXPECT_EQ(Painted(), 3);
+    std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
+    // 4-pixel glyphs from 32760: glyph k starts at 32760 + 4k, which wraps
+    // to 0 at k = 8194; the glyph before it lies left of the page.
+    const std::string text(8195, 'B');
+    DrawString(32760, 30, &font, text.c_str());
+    for (int x = 0; x < 4; ++x) EXPECT_TRUE(IsInk(x, 30)) << x;
+    EXPECT_EQ(Painted(), 4);
+}
+
 TEST_F(FontTest, FormattedTextKeepsAtMost251Characters) {
     const std::string bars(300, '|');
     DrawText(0, 30, &font, "%s", bars.c_str());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "assets/catalogue.h"
@@ -129,6 +131,58 @@ TEST(Catalogue, MissingPicturesLeaveEmptySlotsAndThePaletteAlone) {
     for (int i = 0; i < 256; ++i) EXPECT_EQ(GamePalette[i][1], i % 64);
     EXPECT_STREQ(LevelPath, "level\\earth00.dat");
     std::filesystem::remove_all(empty);
+}
+
+// A 2 x 1 picture whose palette block holds value * 4 in every component,
+// so that after loading every GamePalette component reads value.
+std::vector<uint8_t> PaletteMarkedPcx(int value) {
+    std::vector<uint8_t> bytes(128, 0);
+    bytes[0] = 0x0A;  // ZSoft
+    bytes[1] = 5;     // version
+    bytes[2] = 1;     // run-length encoded
+    bytes[3] = 8;     // bits per pixel
+    bytes[8] = 1;     // xmax
+    bytes[65] = 1;    // planes
+    bytes[66] = 2;    // bytes per line
+    bytes.push_back(0xC2);  // a run of two pixels of index 1
+    bytes.push_back(0x01);
+    bytes.push_back(0x0C);
+    bytes.insert(bytes.end(), 768, static_cast<uint8_t>(value * 4));
+    return bytes;
+}
+
+// Every load copies its file's palette, so of two pictures the one loaded
+// later leaves its palette behind. Pairs of neighbours in the loading order,
+// each alone in a data folder, show the order: figure sets row by row (the
+// ninth leg row, letter a, after row h), then icons, walls, the transporter,
+// panel, pixels, closing pictures, mini-map tiles, blips, blasts and wrecks.
+TEST(Catalogue, PicturesLoadInTheirOrderSoTheLastOneLeavesItsPalette) {
+    // rl01a and le00a come again as the first picture of the ninth row.
+    const char* order[] = {"rt01a", "rt01h", "to01a", "to18a", "to01b", "to18h", "tu01a", "tu18h",
+                           "rl01b", "rl16h", "rl01a", "rl16a", "le00b", "le18h", "le00a", "le18a",
+                           "play", "exit", "edit", "wall1_bi", "wall2_bi", "wall3_bi", "wall4_bi", "xport",
+                           "screen", "red", "white", "lgrn", "grey1", "grey2", "grey3", "xhair", "mis1", "mis2",
+                           "wl0", "wl10", "gblp", "bblp", "blst0", "blst8",
+                           "rtx0", "rtx15", "rlx0", "rlx15", "mtx0", "mtx15", "mlx0", "mlx15"};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "droidmaze-load-order";
+    UseFolder(folder.c_str());
+    auto write = [&](const char* name, int value) {
+        const std::vector<uint8_t> bytes = PaletteMarkedPcx(value);
+        std::FILE* file = std::fopen((folder / "gfx" / (std::string(name) + ".pcx")).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    };
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "gfx");
+        write(order[k], 10);
+        write(order[k + 1], 20);
+        std::memset(GamePalette, 0, sizeof GamePalette);
+        LoadSprites();
+        EXPECT_EQ(GamePalette[77][1], 20) << order[k] << " then " << order[k + 1];
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -213,6 +213,69 @@ TEST_F(RenderTest, ActorsNearTheWindowEdgeAreNotDrawn) {
     }
 }
 
+// The body has a visibility test of its own, on the upper part's position:
+// CameraX + 10 < x < CameraX + 310 and CameraY + 10 < y < CameraY + 190.
+TEST_F(RenderTest, BodiesNearTheWindowEdgeAreNotDrawn) {
+    CameraX = 200;
+    CameraY = 100;
+    struct Case {
+        int x, y;
+        bool shown;
+    };
+    const Case cases[] = {{210, 150, false}, {211, 150, true}, {509, 150, true}, {510, 150, false},
+                          {389, 110, false}, {389, 111, true}, {389, 289, true}, {389, 290, false}};
+    for (const Case& c : cases) {
+        std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
+        ActorTable[0].lower.x = 388;  // centre in cell (20, 9), legs off to one side
+        ActorTable[0].lower.y = 180;
+        ActorTable[0].upper.x = c.x;
+        ActorTable[0].upper.y = c.y;
+        Render();
+        EXPECT_EQ(PixelAt(2 * (c.x - CameraX) - 4, 2 * (c.y - 4 - CameraY)) == Colour(BodyColour), c.shown)
+            << c.x << ", " << c.y;
+    }
+}
+
+// Rows run from CameraY / 20 + 1 while r < (CameraY + 400) / 20, columns from
+// CameraX / 20 + 1 while c < (CameraX + 320) / 20, the divisions truncating
+// toward zero. An actor whose floor cell lies outside that range is drawn by
+// no pass, even where its body would be on screen.
+TEST_F(RenderTest, OnlyCellsOfTheVisitedRangeDrawTheirActors) {
+    struct Case {
+        const char* what;
+        int cameraX, cameraY;
+        int x, y;    // lower part: its point (x + 22, y + 18) picks the floor cell
+        int ux, uy;  // upper part, always inside the body's visibility test
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"row 5 is before the first row 6", 200, 100, 388, 95, 389, 150, false},
+        {"row 6 is the first row", 200, 100, 388, 105, 389, 150, true},
+        {"column 26 is past the last column 25", 200, 100, 505, 180, 389, 150, false},
+        {"column 25 is the last column", 200, 100, 485, 180, 389, 150, true},
+        {"CameraY -50: rows start at -50 / 20 + 1 = -1, so row -2 is left out", 200, -50, 388, -45, 389, 0, false},
+        {"CameraY -50: row -1", 200, -50, 388, -25, 389, 0, true},
+        {"CameraX -50: columns start at -1, so column -2 is left out", -50, 100, -50, 180, 0, 150, false},
+        {"CameraX -50: column -1", -50, 100, -30, 180, 0, 150, true},
+        {"CameraX -330: columns end before (-10) / 20 = 0, so column -1 is in", -330, 100, -30, 180, -100, 150, true},
+        {"CameraY -410: rows end before (-10) / 20 = 0, so row -1 is in", 200, -410, 388, -25, 389, -300, true},
+    };
+    for (const Case& c : cases) {
+        std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
+        CameraX = c.cameraX;
+        CameraY = c.cameraY;
+        ActorTable[0].lower.x = c.x;
+        ActorTable[0].lower.y = c.y;
+        ActorTable[0].upper.x = c.ux;
+        ActorTable[0].upper.y = c.uy;
+        Render();
+        const int sx = 2 * (c.ux - CameraX) - 4;
+        const int sy = 2 * (c.uy - 4 - CameraY);
+        ASSERT_TRUE(sx >= 0 && sx < PageWidth && sy >= 0 && sy < PageHeight) << c.what;
+        EXPECT_EQ(PixelAt(sx, sy) == Colour(BodyColour), c.drawn) << c.what;
+    }
+}
+
 // An actor standing in the first half of a north wall's cell is drawn before
 // and after the wall picture; in the second half only before it.
 TEST_F(RenderTest, NorthWallHidesOnlyActorsBehindIt) {
