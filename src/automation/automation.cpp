@@ -180,11 +180,21 @@ static std::chrono::steady_clock::time_point TimedemoStart;
 
 int StartAutomation() {
     FramesShown = 0;
+    // An output that cannot be written is a bad value: the usage follows, and
+    // nothing is played, so no empty dump is left behind either.
     if (RunOptions.dumpFile != nullptr && !OpenDump(RunOptions.dumpFile)) {
         std::fprintf(stderr, "droidmaze: cannot write the state dump %s\n", RunOptions.dumpFile);
+        PrintUsage();
         return 2;
     }
-    if (RunOptions.recordFile != nullptr && !StartRecording(RunOptions.recordFile)) return 2;
+    if (RunOptions.recordFile != nullptr && !StartRecording(RunOptions.recordFile)) {
+        PrintUsage();
+        if (RunOptions.dumpFile != nullptr) {
+            CloseDump();
+            std::remove(RunOptions.dumpFile);
+        }
+        return 2;
+    }
     if (RunOptions.audioDumpFile != nullptr) SoundStartAudioDump();
     TimedemoStart = std::chrono::steady_clock::now();
     return -1;

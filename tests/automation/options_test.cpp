@@ -147,6 +147,8 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
         {{"--headless", "--play", bad, "--level", "100"}, "--level", true},
         {{"--frobnicate"}, "--frobnicate", true},
         {{"--headless", "--play", good, "--data", (folder.path / "nowhere").string()}, "--data", true},
+        // An output file that cannot be written is a bad value too.
+        {{"--headless", "--play", good, "--record", (folder.path / "nowhere" / "rec.txt").string()}, "rec.txt", true},
     };
     for (const Case& c : cases) {
         scenario::Result result = scenario::RunGame(folder, c.args);
@@ -158,6 +160,21 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
         EXPECT_TRUE(result.dump.empty());
         EXPECT_FALSE(std::filesystem::exists(folder.path / "dump.jsonl"));
     }
+
+    // The state dump itself in a folder that does not exist.
+    const std::string command = "'" DROIDMAZE_BINARY_DIR "/droidmaze' --data '" DROIDMAZE_DATA_DIR
+                                "' --headless --no-title --play '" + good + "' --dump-state '" +
+                                (folder.path / "nowhere" / "d.jsonl").string() + "' 2>&1 < /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.substr(0, output.find('\n')).find("d.jsonl"), std::string::npos) << output;
+    EXPECT_NE(output.find("usage:"), std::string::npos) << output;
 }
 
 }  // namespace
