@@ -229,6 +229,47 @@ TEST(Run, BeingDestroyedRestartsTheSameLevel) {
     EXPECT_EQ(restart, result.dump.size() - 1);
 }
 
+// Escape held while the player is coming apart still opens the menu, and
+// the open menu freezes the destruction: no frame counter moves until the
+// menu closes, so the restart comes exactly as many frames later.
+TEST(Run, TheMenuFreezesADestructionSequence) {
+    const std::string level = Room({{{30, 15}, 'b'}});
+    const auto plain = scenario::Play(level, "1 -\n1 P\n200 -\n", 5);
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    std::size_t hit = 0, restart = 0;
+    for (std::size_t i = 0; i < plain.dump.size(); ++i) {
+        if (hit == 0 && scenario::Int(plain.dump[i], "death") != 0) hit = i;
+        if (restart == 0 && scenario::Int(plain.dump[i], "death") == 3) restart = i;
+    }
+    ASSERT_GT(hit, 0u) << "the player was never destroyed";
+    ASSERT_GT(restart, hit + 4);
+
+    // Frame k >= 1 plays script entry k + 1 (entry 1 ends the level-start
+    // pause). Escape is held in frame hit + 2; the menu stays open three
+    // frames and Return on its play icon closes it in the fourth.
+    const std::size_t escape = hit + 2;
+    const std::string keys = "1 -\n1 P\n" + std::to_string(escape - 1) + " -\n1 Esc\n3 -\n1 Return\n200 -\n";
+    const auto run = scenario::Play(level, keys, 5);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_GT(run.dump.size(), restart + 4);
+    for (std::size_t i = 0; i < escape; ++i) EXPECT_EQ(run.dump[i], plain.dump[i]) << i;
+    EXPECT_EQ(scenario::Int(run.dump[escape], "menu"), 1);
+    const auto player = scenario::ActorFields(run.dump[escape], 0);
+    const auto robot = scenario::ActorFields(run.dump[escape], 2);
+    for (std::size_t i = escape + 1; i <= escape + 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scenario::Int(run.dump[i], "menu"), i < escape + 4 ? 1 : 0);
+        EXPECT_EQ(scenario::Int(run.dump[i], "death"), 2);
+        EXPECT_EQ(scenario::ActorFields(run.dump[i], 0), player);
+        EXPECT_EQ(scenario::ActorFields(run.dump[i], 2), robot);
+    }
+    EXPECT_EQ(scenario::ActorFields(run.dump[escape + 5], 0)[scenario::Frame], player[scenario::Frame] + 1);
+    EXPECT_EQ(scenario::Int(run.dump[restart + 3], "death"), 2);
+    EXPECT_EQ(scenario::Int(run.dump[restart + 4], "death"), 3);
+    // Past the frozen frames the sequence ends as it would have.
+    EXPECT_EQ(scenario::ActorFields(run.dump[restart + 4], 0), scenario::ActorFields(plain.dump[restart], 0));
+}
+
 TEST(Run, WorldAndLevelOptionsChooseTheFirstLevelFile) {
     scenario::TempFolder folder;
     // Only the edit_ file exists: a run that read any other would end with
