@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -253,6 +254,20 @@ void AdvanceFrames(int64_t frames) {
 
 void AudioCallback(void*, Uint8* stream, int length) { SoundMix(reinterpret_cast<int16_t*>(stream), length / 4); }
 
+// Closing waits for the device's callback, which takes MixLock: the layer
+// forgets the device under the lock and closes it outside. Also run at exit,
+// since a close request or a fatal error ends the game with exit(): the
+// device's thread must be stopped before the statics it mixes into go away.
+void CloseDevice() {
+    SDL_AudioDeviceID closing;
+    {
+        std::lock_guard<std::mutex> lock(MixLock);
+        closing = Device;
+        Device = 0;
+    }
+    if (closing != 0) SDL_CloseAudioDevice(closing);
+}
+
 // The device is opened paused and only set going once the layer knows it
 // (under MixLock: the timer's service reads Device), so its thread never
 // pulls a mix from a half-opened layer.
@@ -266,6 +281,13 @@ SDL_AudioDeviceID OpenDevice() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = AudioCallback;
+    // Handlers registered now run before the destructors of statics built
+    // earlier.
+    static bool exitHookSet;
+    if (!exitHookSet) {
+        std::atexit(CloseDevice);
+        exitHookSet = true;
+    }
     // No changes allowed: SDL converts to whatever the hardware takes.
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
@@ -483,16 +505,7 @@ void SoundService() {
 }
 
 void SoundShutdown() {
-    // Closing waits for the device's callback, which takes MixLock: the layer
-    // forgets the device under the lock, closes it outside, then clears the
-    // rest under the lock again.
-    SDL_AudioDeviceID closing;
-    {
-        std::lock_guard<std::mutex> lock(MixLock);
-        closing = Device;
-        Device = 0;
-    }
-    if (closing != 0) SDL_CloseAudioDevice(closing);
+    CloseDevice();
     if (AudioSubsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         AudioSubsystemStarted = false;
