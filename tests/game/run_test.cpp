@@ -270,6 +270,46 @@ TEST(Run, TheMenuFreezesADestructionSequence) {
     EXPECT_EQ(scenario::ActorFields(run.dump[restart + 4], 0), scenario::ActorFields(plain.dump[restart], 0));
 }
 
+// In the frame that shows the destruction's frame 15 the player's keys are
+// read once more after the page is shown, so the last frame before the
+// restart shows the player as its keys make it: normal, turning on the spot
+// with Left Ctrl, or with a shot started by Space.
+TEST(Run, TheLastFrameOfADestructionTakesThePlayersKeys) {
+    const std::string level = Room({{{30, 15}, 'b'}});
+    const auto plain = scenario::Play(level, "1 -\n1 P\n200 -\n", 5);
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    std::size_t restart = 0;
+    for (std::size_t i = 0; i < plain.dump.size() && restart == 0; ++i)
+        if (scenario::Int(plain.dump[i], "death") == 3) restart = i;
+    ASSERT_GT(restart, 2u) << "the player was never destroyed";
+    const auto before = scenario::ActorFields(plain.dump[restart - 1], 0);
+    ASSERT_EQ(scenario::Int(plain.dump[restart - 1], "death"), 2);
+    ASSERT_EQ(before[scenario::Frame], 15);
+    ASSERT_EQ(before[scenario::State], 2);
+    ASSERT_EQ(before[scenario::Laser], 0);
+
+    struct Case {
+        const char* keys;
+        long state, laser;
+    };
+    for (const Case& c : {Case{"-", 0, 0}, Case{"LCtrl", 1, 0}, Case{"Space", 0, 1}, Case{"LCtrl+Space", 1, 1}}) {
+        SCOPED_TRACE(c.keys);
+        // Frame k >= 1 plays script entry k + 1; frame restart - 1 holds the keys.
+        const std::string keys =
+            "1 -\n1 P\n" + std::to_string(restart - 2) + " -\n1 " + c.keys + "\n5 -\n";
+        const auto run = scenario::Play(level, keys, 5);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_GT(run.dump.size(), restart);
+        EXPECT_EQ(run.dump[restart - 1], plain.dump[restart - 1]);
+        EXPECT_EQ(scenario::Int(run.dump[restart], "death"), 3);
+        const auto last = scenario::ActorFields(run.dump[restart], 0);
+        EXPECT_EQ(last[scenario::Frame], 16);
+        EXPECT_EQ(last[scenario::State], c.state);
+        EXPECT_EQ(last[scenario::Laser], c.laser);
+        EXPECT_EQ(last[scenario::LowerX], before[scenario::LowerX]);
+    }
+}
+
 TEST(Run, WorldAndLevelOptionsChooseTheFirstLevelFile) {
     scenario::TempFolder folder;
     // Only the edit_ file exists: a run that read any other would end with
