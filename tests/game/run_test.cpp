@@ -310,6 +310,26 @@ TEST(Run, TheLastFrameOfADestructionTakesThePlayersKeys) {
     }
 }
 
+// The exit icon ends the frame loop once its frame has been shown: no
+// further frame, pause or level follows, and the game ends with code 0
+// although keys are left in the script.
+TEST(Run, TheExitIconEndsTheGameAfterItsFrame) {
+    scenario::TempFolder folder;
+    scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
+    // Frame 0; Escape ends the pause and opens the menu; frames 1, 2; Right
+    // moves to the exit icon in frame 3; frames 4, 5; Return picks it in 6.
+    scenario::WriteFile(folder.path / "keys.txt", "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n5 Up\n");
+    const std::string recorded = (folder.path / "rec.txt").string();
+    const auto result = scenario::RunGame(folder, {"--headless", "--no-title", "--play",
+                                                   (folder.path / "keys.txt").string(), "--record", recorded});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.dump.size(), 7u);
+    const long menus[] = {0, 1, 1, 2, 2, 2, 8};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(scenario::Int(result.dump[i], "menu"), menus[i]) << i;
+    // Eight PumpFrame calls in all: seven frames and one in the pause.
+    EXPECT_EQ(scenario::ReadFile(recorded), "# droidmaze keys v1\n1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n");
+}
+
 TEST(Run, WorldAndLevelOptionsChooseTheFirstLevelFile) {
     scenario::TempFolder folder;
     // Only the edit_ file exists: a run that read any other would end with
