@@ -10,7 +10,8 @@ extern uint32_t LastFrameTick;
 extern uint32_t FrameStartTick;
 
 void RunGame(int argc, char** argv);
-// The frame wait: sleeps until shortly before the deadline, then spins.
+// The frame wait: sleeps until shortly before the deadline, then spins;
+// a timedemo does not wait at all.
 void PaceFrame();
 // The frame budget in ticks for a calibration: (calibration / 1000) * 80.
 uint32_t FrameBudget(uint32_t calibration);
