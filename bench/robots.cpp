@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "../tests/robots/robot_world.h"
+#include "robots/robot_world.h"
 
 namespace {
 
