@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "actors/palette.h"
+#include "assets/catalogue.h"
 
 std::vector<Canvas> Pictures;
 uint8_t ArtPalette[256][3];
@@ -32,6 +36,14 @@ static void SetRamp(int first, int count, const int from[3], const int to[3]) {
     }
 }
 
+// The colours the game fixes at the start of play, taken from the game's own
+// table rather than written out again here.
+static void TakeGameColours() {
+    std::memcpy(GamePalette, ArtPalette, sizeof ArtPalette);
+    InitPalette();
+    std::memcpy(ArtPalette, GamePalette, sizeof ArtPalette);
+}
+
 // The entries the game itself rewrites carry, in the files, the same resting
 // colours the game gives them, so every picture looks the same before and
 // after the palette set-up at the start of play.
@@ -41,14 +53,12 @@ void BuildArtPalette() {
     SetEntry(ColWhite, 63, 63, 63);
     SetEntry(ColText, 44, 54, 46);
     SetEntry(ColTitleOnly, 40, 40, 40);
-    SetEntry(4, 19, 19, 19);
     SetEntry(ColOutline, 4, 4, 6);
     SetEntry(6, 34, 34, 36);
     SetEntry(7, 44, 44, 46);
     SetEntry(8, 52, 52, 54);
     SetEntry(9, 58, 58, 60);
     SetEntry(10, 26, 26, 28);
-    SetEntry(ColHighlight, 61, 61, 61);
     SetEntry(ColMapWall, 30, 36, 48);
     SetEntry(ColMapPort, 0, 50, 63);
     SetEntry(ColBlipGood, 16, 63, 16);
@@ -57,54 +67,18 @@ void BuildArtPalette() {
     SetEntry(ColPanelLine, 16, 22, 18);
     SetEntry(ColPanelDark, 3, 5, 4);
     SetEntry(ColRed, 63, 0, 0);
-    SetEntry(34, 8, 11, 17);
-    SetEntry(36, 10, 13, 19);
-    SetEntry(37, 10, 13, 19);
-    SetEntry(39, 11, 14, 20);
-    SetEntry(42, 0, 47, 63);
-    SetEntry(ColIconBody, 0, 13, 0);
-    SetEntry(ColIconEdge, 0, 17, 0);
     SetEntry(ColGreen, 20, 63, 20);
-    SetEntry(56, 11, 6, 8);
-    SetEntry(58, 11, 8, 10);
-    SetEntry(60, 11, 10, 11);
-    SetEntry(61, 38, 46, 61);
-    SetEntry(63, 23, 23, 25);
-    SetEntry(64, 10, 10, 10);
-    SetEntry(66, 8, 8, 8);
-    SetEntry(68, 5, 5, 5);
-    SetEntry(72, 25, 25, 27);
-    SetEntry(90, 23, 22, 33);
     // Only the red of 91 has a resting value; its green and blue never come
     // back after a warp, so it is a dark red from the start.
-    SetEntry(91, 23, 0, 0);
-    SetEntry(92, 20, 19, 30);
-    SetEntry(95, 17, 17, 27);
-    SetEntry(101, 62, 42, 31);
-    SetEntry(104, 56, 36, 25);
-    SetEntry(106, 50, 30, 19);
-    SetEntry(110, 13, 0, 0);
-    SetEntry(111, 9, 0, 0);
-    SetEntry(161, 56, 36, 25);
+    SetEntry(91, 0, 0, 0);
     // 162 rests at black in the game but keeps the file's colour until the
     // first warp; a dark cyan here, so the transporter's rim is seen.
     SetEntry(162, 0, 22, 34);
-    SetEntry(175, 28, 36, 36);
-    SetEntry(176, 23, 31, 31);
     SetEntry(177, 23, 30, 30);
-    SetEntry(178, 23, 28, 28);
-    SetEntry(179, 17, 23, 23);
-    SetEntry(180, 14, 17, 17);
-    SetEntry(181, 11, 14, 14);
-    SetEntry(182, 8, 8, 8);
     SetEntry(ColBarrel1, 13, 0, 0);
     SetEntry(ColBarrel2, 9, 0, 0);
-    SetEntry(234, 15, 15, 17);
-    SetEntry(237, 29, 29, 31);
-    SetEntry(239, 26, 26, 28);
-    SetEntry(242, 20, 20, 22);
-    SetEntry(244, 19, 19, 19);
     SetEntry(ColCursor, 47, 47, 47);
+    TakeGameColours();
 
     const int fire0[3] = {20, 2, 0}, fire1[3] = {63, 34, 0};
     SetRamp(FireBase, 10, fire0, fire1);
