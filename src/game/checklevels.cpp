@@ -70,18 +70,10 @@ bool CheckShape(const uint8_t* text, std::size_t size, std::size_t rowStart[Grid
     return true;
 }
 
-// A beam point test without any side effect: a robot that is not firing,
-// with no actor to meet. Walls and the transporter still stop it.
-bool BeamStops(int x, int y) {
-    const int8_t savedCount = ActorCount;
-    const int8_t savedCurrent = CurrentActor;
-    ActorCount = 0;
-    CurrentActor = 1;
-    const bool stops = BeamPointTest(BeamDrawMode, x, y) != 0;
-    ActorCount = savedCount;
-    CurrentActor = savedCurrent;
-    return stops;
-}
+// A beam point test without any side effect, as FieldClosed sets it up: a
+// robot that is not firing, with no actor to meet. Walls and the transporter
+// still stop it.
+bool BeamStops(int x, int y) { return BeamPointTest(BeamDrawMode, x, y) != 0; }
 
 // Every beam point looks at cells up to two pixels west and one pixel
 // around it; a point whose look stays inside the map is safe to test.
@@ -90,7 +82,7 @@ bool InsideSafely(int x, int y) { return x >= 2 && x <= WorldWidth - 2 && y >= 1
 // Spreads from the seeds over every pixel a beam can pass through, stepping
 // as the tracer does (to any of the eight neighbours). The field is closed
 // when no pixel a beam can reach would make a test look outside the map.
-bool FieldClosed(const std::vector<std::pair<int, int>>& seeds, int* leakX, int* leakY) {
+bool SpreadBeams(const std::vector<std::pair<int, int>>& seeds, int* leakX, int* leakY) {
     std::vector<uint8_t> seen(static_cast<std::size_t>(WorldWidth) * WorldHeight, 0);
     std::vector<int> queue;
     for (auto [x, y] : seeds) {
@@ -119,6 +111,17 @@ bool FieldClosed(const std::vector<std::pair<int, int>>& seeds, int* leakX, int*
         }
     }
     return true;
+}
+
+bool FieldClosed(const std::vector<std::pair<int, int>>& seeds, int* leakX, int* leakY) {
+    const int8_t savedCount = ActorCount;
+    const int8_t savedCurrent = CurrentActor;
+    ActorCount = 0;
+    CurrentActor = 1;
+    const bool closed = SpreadBeams(seeds, leakX, leakY);
+    ActorCount = savedCount;
+    CurrentActor = savedCurrent;
+    return closed;
 }
 
 void PlacePlayerAt(int x, int y) {
