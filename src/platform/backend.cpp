@@ -28,3 +28,8 @@ void PlatformSleep(uint32_t ms) { ops->sleep(ms); }
 void PlatformStartTimer(void (*callback)(), int hz) { ops->startTimer(callback, hz); }
 void PlatformStopTimer() { ops->stopTimer(); }
 void PlatformMessageBox(const char* caption, const char* text) { ops->messageBox(caption, text); }
+AudioDevice PlatformOpenAudio(AudioPull pull) { return ops->openAudio(pull); }
+void PlatformResumeAudio(AudioDevice device) { ops->resumeAudio(device); }
+void PlatformCloseAudio(AudioDevice device) { ops->closeAudio(device); }
+void PlatformEndAudio() { ops->endAudio(); }
+bool PlatformAudioWallClock(uint64_t* microseconds) { return ops->audioWallClock(microseconds); }

@@ -1,7 +1,8 @@
-// What the shell needs from the machine: a window (or none), its events, the
-// keyboard and mouse, presenting a page, the clock, the timer thread and
-// message boxes. Two backends implement it: SDL2 and headless. Only the
-// platform layer and the shell's event glue include this header.
+// What the game needs from the machine: a window (or none), its events, the
+// keyboard and mouse, presenting a page, the clock, the timer thread, message
+// boxes and the sound device. Two backends implement it: SDL2 and headless
+// (backend_ops.h tells how a backend plugs in). Only the platform layer and
+// the shell's event glue include this header.
 #pragma once
 #include <cstdint>
 
@@ -45,3 +46,22 @@ void PlatformStartTimer(void (*callback)(), int hz);
 void PlatformStopTimer();
 
 void PlatformMessageBox(const char* caption, const char* text);
+
+// The sound device. The mixer hands the device a pull function that fills
+// frames 44.1 kHz 16-bit stereo frames; the device calls it from its own
+// thread once resumed.
+using AudioDevice = uint32_t;  // 0: no device
+using AudioPull = void (*)(int16_t* out, int frames);
+// Opens a paused device, or returns 0 when the backend has none or it cannot
+// open; the mixer then plays on in silence.
+AudioDevice PlatformOpenAudio(AudioPull pull);
+// Sets an opened device pulling.
+void PlatformResumeAudio(AudioDevice device);
+// Closes a device; waits until its thread has left the pull function.
+void PlatformCloseAudio(AudioDevice device);
+// Releases what opening devices set up, once every device is closed.
+void PlatformEndAudio();
+// The real-time clock in microseconds that moves a mixer with no device on,
+// so that sounds end on time. False where the backend has none (headless:
+// its virtual clock drives the mixer itself).
+bool PlatformAudioWallClock(uint64_t* microseconds);

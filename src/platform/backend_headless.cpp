@@ -71,8 +71,17 @@ static void HeadlessMessageBox(const char* caption, const char* text)
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
 }
 
+// No sound device: the mixer runs on the virtual clock (AdvanceClock), into
+// the audio dump when one is kept.
+static AudioDevice HeadlessOpenAudio(AudioPull) { return 0; }
+static void HeadlessResumeAudio(AudioDevice) {}
+static void HeadlessCloseAudio(AudioDevice) {}
+static void HeadlessEndAudio() {}
+static bool HeadlessAudioWallClock(uint64_t*) { return false; }
+
 const BackendOps HeadlessBackend = {
-    HeadlessOpenWindow, HeadlessCloseWindow, HeadlessNextEvent, HeadlessReadKeyboard,
-    HeadlessReadMouse,  HeadlessPresent,     HeadlessTicks,     HeadlessSleep,
-    HeadlessStartTimer, HeadlessStopTimer,   HeadlessMessageBox,
+    HeadlessOpenWindow,  HeadlessCloseWindow, HeadlessNextEvent,      HeadlessReadKeyboard,
+    HeadlessReadMouse,   HeadlessPresent,     HeadlessTicks,          HeadlessSleep,
+    HeadlessStartTimer,  HeadlessStopTimer,   HeadlessMessageBox,     HeadlessOpenAudio,
+    HeadlessResumeAudio, HeadlessCloseAudio,  HeadlessEndAudio,       HeadlessAudioWallClock,
 };

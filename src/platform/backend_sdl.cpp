@@ -14,6 +14,7 @@
 
 #include "platform/backend_ops.h"
 #include "platform/kit.h"
+#include "platform/sound.h"
 
 static SDL_Window* window;
 static SDL_Renderer* renderer;
@@ -306,7 +307,58 @@ static void SdlMessageBox(const char* caption, const char* text)
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
 }
 
+// SDL's audio device, pulling the mixer from its own thread.
+static bool audioStarted;
+static AudioPull audioPull;
+
+static void AudioCallback(void*, Uint8* stream, int length)
+{
+    audioPull(reinterpret_cast<int16_t*>(stream), length / 4);
+}
+
+static AudioDevice SdlOpenAudio(AudioPull pull)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    audioStarted = true;
+    audioPull = pull;
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = MixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+static void SdlResumeAudio(AudioDevice device)
+{
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
+}
+
+static void SdlCloseAudio(AudioDevice device)
+{
+    if (device != 0) SDL_CloseAudioDevice(device);
+}
+
+static void SdlEndAudio()
+{
+    if (!audioStarted) return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted = false;
+}
+
+static bool SdlAudioWallClock(uint64_t* microseconds)
+{
+    using namespace std::chrono;
+    *microseconds = uint64_t(duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count());
+    return true;
+}
+
 const BackendOps SdlBackend = {
-    SdlOpenWindow, SdlCloseWindow, SdlNextEvent, SdlReadKeyboard, SdlReadMouse,  SdlPresent,
-    SdlTicks,      SdlSleep,       SdlStartTimer, SdlStopTimer,   SdlMessageBox,
+    SdlOpenWindow,  SdlCloseWindow, SdlNextEvent,  SdlReadKeyboard, SdlReadMouse,
+    SdlPresent,     SdlTicks,       SdlSleep,      SdlStartTimer,   SdlStopTimer,
+    SdlMessageBox,  SdlOpenAudio,   SdlResumeAudio, SdlCloseAudio,  SdlEndAudio,
+    SdlAudioWallClock,
 };

@@ -5,14 +5,12 @@
 // audio dump from SoundStartAudioDump to the end of the process.
 //
 // Threads: the game starts sounds on the main thread, the 60 Hz timer calls
-// SoundService, and with SDL the audio device's own thread pulls SoundMix.
+// SoundService, and a backend's audio device pulls SoundMix from its own
+// thread.
 // MixLock guards every voice and request; sample data is never changed
 // after its load, so the mixer may read it under the same lock.
 #include "platform/sound.h"
 
-#include <SDL.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -93,16 +91,15 @@ ObjectRecord Objects[MaxObjects];
 int ObjectCount;
 
 bool OutputOpen;
-bool AudioSubsystemStarted;
-SDL_AudioDeviceID Device;
+AudioDevice Device;
 
 // The headless clock's leftover thousandths of a frame, so that 1000 ms is
 // exactly MixRate frames however the milliseconds arrive.
 uint64_t ClockRemainder;
-// With SDL but no device, voices still have to end on time: the service
-// moves them on by the wall clock.
+// With no device on a backend that runs in real time, voices still have to
+// end on time: the service moves them on by the backend's wall clock.
 bool WallClockStarted;
-std::chrono::steady_clock::time_point WallClockLast;
+uint64_t WallClockLast;
 uint64_t WallClockRemainder;
 
 bool Dumping;
@@ -252,35 +249,24 @@ void AdvanceFrames(int64_t frames) {
     MixFrames(DumpFrames.data() + at, frames);
 }
 
-void AudioCallback(void*, Uint8* stream, int length) { SoundMix(reinterpret_cast<int16_t*>(stream), length / 4); }
-
 // Closing waits for the device's callback, which takes MixLock: the layer
 // forgets the device under the lock and closes it outside. Also run at exit,
 // since a close request or a fatal error ends the game with exit(): the
 // device's thread must be stopped before the statics it mixes into go away.
 void CloseDevice() {
-    SDL_AudioDeviceID closing;
+    AudioDevice closing;
     {
         std::lock_guard<std::mutex> lock(MixLock);
         closing = Device;
         Device = 0;
     }
-    if (closing != 0) SDL_CloseAudioDevice(closing);
+    if (closing != 0) PlatformCloseAudio(closing);
 }
 
 // The device is opened paused and only set going once the layer knows it
 // (under MixLock: the timer's service reads Device), so its thread never
 // pulls a mix from a half-opened layer.
-SDL_AudioDeviceID OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    AudioSubsystemStarted = true;
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = MixRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
+AudioDevice OpenDevice() {
     // Handlers registered now run before the destructors of statics built
     // earlier.
     static bool exitHookSet;
@@ -288,8 +274,7 @@ SDL_AudioDeviceID OpenDevice() {
         std::atexit(CloseDevice);
         exitHookSet = true;
     }
-    // No changes allowed: SDL converts to whatever the hardware takes.
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return PlatformOpenAudio(SoundMix);
 }
 
 int RecordFailure(const char* lowered) {
@@ -332,13 +317,14 @@ void FreeSamples() {
 }
 
 void ServiceWallClock() {
-    const auto now = std::chrono::steady_clock::now();
+    uint64_t now = 0;
+    if (!PlatformAudioWallClock(&now)) return;
     if (!WallClockStarted) {
         WallClockStarted = true;
         WallClockLast = now;
         return;
     }
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - WallClockLast).count();
+    const int64_t micros = static_cast<int64_t>(now - WallClockLast);
     WallClockLast = now;
     if (micros <= 0) return;
     const uint64_t total = WallClockRemainder + static_cast<uint64_t>(micros) * MixRate;
@@ -378,17 +364,17 @@ int SoundOpenOutput(int device, int format, int rate) {
         std::lock_guard<std::mutex> lock(MixLock);
         if (OutputOpen) return 0;
     }
-    // Opening waits on SDL, which must not happen under MixLock: the device
-    // thread takes SDL's lock and then ours. With no device the game plays
-    // on in silence, and the service still lets sounds run their length so
-    // that requests come free.
-    const SDL_AudioDeviceID opened = CurrentBackend() == BackendKind::Sdl ? OpenDevice() : 0;
+    // Opening waits on the backend, which must not happen under MixLock: the
+    // device thread takes the backend's lock and then ours. With no device
+    // the game plays on in silence, and the service still lets sounds run
+    // their length so that requests come free.
+    const AudioDevice opened = OpenDevice();
     {
         std::lock_guard<std::mutex> lock(MixLock);
         OutputOpen = true;
         Device = opened;
     }
-    if (opened != 0) SDL_PauseAudioDevice(opened, 0);
+    if (opened != 0) PlatformResumeAudio(opened);
     return 0;
 }
 
@@ -501,15 +487,12 @@ void SoundService() {
         if (Voices[v].state == VoiceState::Pending) Voices[v].state = VoiceState::Playing;
         if (Voices[v].state == VoiceState::Finished) Voices[v].state = VoiceState::Free;
     }
-    if (OutputOpen && Device == 0 && CurrentBackend() == BackendKind::Sdl) ServiceWallClock();
+    if (OutputOpen && Device == 0) ServiceWallClock();
 }
 
 void SoundShutdown() {
     CloseDevice();
-    if (AudioSubsystemStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        AudioSubsystemStarted = false;
-    }
+    PlatformEndAudio();
     std::lock_guard<std::mutex> lock(MixLock);
     OutputOpen = false;
     for (int v = 0; v < MaxVoices; ++v) Voices[v] = VoiceRecord{};
