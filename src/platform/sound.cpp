@@ -11,6 +11,7 @@
 // after its load, so the mixer may read it under the same lock.
 #include "platform/sound.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -107,6 +108,17 @@ std::vector<int16_t> DumpFrames;
 
 int32_t Accumulator[MixChunkFrames * 2];
 
+// The limiter. A busy fight can start dozens of loud samples at once; their
+// sum must never reach full scale, where it would clip hard. Below the knee
+// the mix passes unchanged; above it the level is bent softly towards the
+// ceiling, which it never reaches. The level that sets the gain jumps up at
+// once with the loudest of the two sides and falls back over about 50 ms, so
+// the gain moves smoothly instead of bending each wave on its own.
+constexpr int32_t LimiterKnee = 19660;     // 0.6 of full scale
+constexpr int32_t LimiterCeiling = 30800;  // 0.94 of full scale
+constexpr int LimiterReleaseShift = 11;    // falls by 1/2048 a frame
+int32_t LimiterLevel;
+
 void LowerCopy(char* out, std::size_t outSize, const char* name) {
     std::size_t i = 0;
     for (; name[i] && i + 1 < outSize; ++i) {
@@ -188,6 +200,7 @@ void MixChunk(int16_t* out, int frames) {
     for (int v = 0; v < VoiceCount; ++v) any = any || Voices[v].state == VoiceState::Playing || Voices[v].tailLeft > 0;
     if (!any) {
         if (out) std::memset(out, 0, sizeof(int16_t) * 2 * frames);
+        LimiterLevel = 0;
         return;
     }
     if (out) std::memset(Accumulator, 0, sizeof(int32_t) * 2 * frames);
@@ -208,12 +221,24 @@ void MixChunk(int16_t* out, int frames) {
         if (voice.position >= entry.frameCount) voice.state = VoiceState::Finished;
     }
     if (!out) return;
-    // Volumes are 64ths; many loud voices saturate instead of wrapping.
-    for (int i = 0; i < 2 * frames; ++i) {
-        int32_t value = Accumulator[i] / 64;
-        if (value > 32767) value = 32767;
-        if (value < -32768) value = -32768;
-        out[i] = static_cast<int16_t>(value);
+    // Volumes are 64ths.
+    for (int i = 0; i < frames; ++i) {
+        const int32_t left = Accumulator[2 * i] / 64, right = Accumulator[2 * i + 1] / 64;
+        const int32_t loudest = std::max(std::abs(left), std::abs(right));
+        LimiterLevel -= LimiterLevel >> LimiterReleaseShift;
+        if (loudest > LimiterLevel) LimiterLevel = loudest;
+        if (LimiterLevel <= LimiterKnee) {
+            out[2 * i] = static_cast<int16_t>(left);
+            out[2 * i + 1] = static_cast<int16_t>(right);
+            continue;
+        }
+        // Above the knee the level maps to knee + room * over / (over + room):
+        // slope 1 at the knee, the ceiling approached but never met. Each
+        // side is scaled by that mapped level over the level itself.
+        const int64_t room = LimiterCeiling - LimiterKnee, over = LimiterLevel - LimiterKnee;
+        const int64_t bent = LimiterKnee + room * over / (over + room);
+        out[2 * i] = static_cast<int16_t>(left * bent / LimiterLevel);
+        out[2 * i + 1] = static_cast<int16_t>(right * bent / LimiterLevel);
     }
 }
 

@@ -54,9 +54,10 @@ TEST(GeneratedSounds, EverySoundIsPlayableAndShapedForItsUse) {
             peak = std::max(peak, std::abs(static_cast<int>(sound.frames[i])));
             sum += sound.frames[i];
         }
-        // Audible, yet a few voices together do not hit full scale at once.
+        // Audible, yet below the mixer's limiter knee (0.6 of full scale),
+        // so that a sound on its own is played as it was made.
         EXPECT_GE(peak, 32768 / 3);
-        EXPECT_LE(peak, 32768 * 3 / 4);
+        EXPECT_LE(peak, 32768 * 3 / 5);
         // No offset to thump on start and stop.
         EXPECT_LE(std::llabs(sum / sound.frameCount), 300);
         // The first and last samples are near silence: no click.

@@ -2,6 +2,10 @@
 // play requests and the headless mixer heard through the audio dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "assets/catalogue.h"
 #include "sound_support.h"
 
@@ -224,8 +228,10 @@ TEST_F(LayerTest, CutOffSoundsFadeInsteadOfClicking) {
 }
 
 // Thirty-two loud voices on one side of zero sum far past 16 bits: the
-// mix saturates at the ends of the range and never wraps round.
-TEST_F(LayerTest, ManyLoudVoicesSaturateInsteadOfWrapping) {
+// limiter bends the mix below full scale, never wrapping it round, and more
+// voices never come out quieter than fewer. A lone voice below the knee
+// passes unchanged (see StartedSampleIsHeardAtItsTimeAndLevel).
+TEST_F(LayerTest, ManyLoudVoicesAreLimitedBelowFullScale) {
     data.Write("sounds/up.wav", ConstantWav(30000, 441));
     data.Write("sounds/down.wav", ConstantWav(-30000, 441));
     data.Write("sounds/two.wav", ConstantWav(20000, 441));
@@ -238,10 +244,12 @@ TEST_F(LayerTest, ManyLoudVoicesSaturateInsteadOfWrapping) {
     const struct {
         int sample;
         int voices;
-        int16_t expected;
-    } cases[] = {{up, 32, 32767}, {down, 32, -32768}, {two, 2, 32767}, {up, 1, 30000}};
+        int sign;
+    } cases[] = {{up, 1, 1}, {two, 2, 1}, {up, 32, 1}, {down, 32, -1}};
+    int louder = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.voices);
+        SoundAdvanceVirtualClock(100);  // silence between the cases lets the limiter recover
         SoundStartAudioDump();
         for (int i = 0; i < c.voices; ++i) {
             SoundObjectAttach(objects[i], c.sample);
@@ -251,8 +259,78 @@ TEST_F(LayerTest, ManyLoudVoicesSaturateInsteadOfWrapping) {
         SoundAdvanceVirtualClock(10);
         const std::vector<int16_t> dump = ReadAudioDump(data.path);
         ASSERT_EQ(dump.size(), 2u * 441);
-        for (int16_t v : dump) ASSERT_EQ(v, c.expected);
+        for (int16_t v : dump) {
+            ASSERT_EQ(v, dump[0]) << "a steady sum keeps one level";
+            ASSERT_GT(v * c.sign, 19000) << "still loud";
+            ASSERT_LT(v * c.sign, 31500) << "short of full scale";
+        }
+        if (c.sign > 0) {
+            EXPECT_GE(dump[0], louder);
+            louder = dump[0];
+        }
     }
+}
+
+// The worst a fight can do: every one of the game's sounds started at once,
+// four times over on all 32 requests, in step, at full volume. The mix stays
+// below full scale all the way through; yet each sound played alone comes
+// out exactly as its file holds it, so the limiter only acts on a crowd.
+TEST_F(LayerTest, EveryGameSoundAtOnceNeverReachesFullScale) {
+    const char* files[] = {"robot_step3", "shot3", "new_shoe2", "xplosion5", "warpout5", "warpin2", "hitman5", "title4"};
+    for (const char* file : files) {
+        const std::filesystem::path from = std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / (std::string(file) + ".wav");
+        std::ifstream in(from, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u) << from;
+        data.Write(std::string("sounds/") + file + ".wav", bytes);
+    }
+    OpenHeadlessLayer(8);
+    int samples[8];
+    for (int i = 0; i < 8; ++i) samples[i] = SoundLoadSample((std::string("sounds\\") + files[i] + ".wav").c_str());
+    int objects[32];
+    for (int& o : objects) o = SoundCreateObject();
+
+    // Alone: bit for bit, on both sides.
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(files[i]);
+        SoundAdvanceVirtualClock(100);
+        SoundStartAudioDump();
+        SoundObjectAttach(objects[0], samples[i]);
+        SoundObjectVolume(objects[0], 64);
+        SoundObjectStart(objects[0]);
+        SoundUpdate();
+        SoundAdvanceVirtualClock(6000);
+        const std::vector<int16_t> dump = ReadAudioDump(data.path);
+        const std::filesystem::path file = data.path / "sounds" / (std::string(files[i]) + ".wav");
+        std::ifstream in(file, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WavSound sound{};
+        const char* reason = nullptr;
+        ASSERT_TRUE(DecodeWav(bytes.data(), bytes.size(), &sound, &reason)) << reason;
+        ASSERT_GE(dump.size(), 2u * sound.frameCount);
+        int mismatches = 0;
+        for (int f = 0; f < sound.frameCount; ++f)
+            mismatches += (dump[2 * f] != sound.frames[f]) + (dump[2 * f + 1] != sound.frames[f]);
+        delete[] sound.frames;
+        EXPECT_EQ(mismatches, 0);
+    }
+
+    // All at once.
+    SoundAdvanceVirtualClock(100);
+    SoundStartAudioDump();
+    for (int k = 0; k < 32; ++k) {
+        SoundObjectAttach(objects[k], samples[k % 8]);
+        SoundObjectVolume(objects[k], 64);
+        SoundObjectStart(objects[k]);
+    }
+    SoundUpdate();
+    SoundAdvanceVirtualClock(6000);
+    const std::vector<int16_t> dump = ReadAudioDump(data.path);
+    ASSERT_EQ(dump.size(), 2u * 6 * 44100);
+    int peak = 0;
+    for (int16_t v : dump) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 24000) << "the crowd is loud";
+    EXPECT_LT(peak, 31500) << "but short of full scale";
 }
 
 // More starts than voices: the voice started longest ago is taken, and its

@@ -99,7 +99,7 @@ Wave RobotStep() {
         const double grit = dull.Step(noise.Next(), 900) * Decay(t, 0.015);
         wave[i] = 1.0 * body + 0.45 * metal + 0.9 * grit;
     }
-    Finish(wave, 0.6, 0.001, 0.01);
+    Finish(wave, 0.56, 0.001, 0.01);
     return wave;
 }
 
@@ -118,7 +118,7 @@ Wave PlayerStep() {
         const double heel = knock.Sine(140 + 60 * Decay(t, 0.01)) * Decay(t, 0.018);
         wave[i] = 1.2 * scuff + 0.6 * heel;
     }
-    Finish(wave, 0.6, 0.001, 0.01);
+    Finish(wave, 0.56, 0.001, 0.01);
     return wave;
 }
 
@@ -156,7 +156,7 @@ Wave Explosion() {
         const double attack = t < 0.004 ? t / 0.004 : 1.0;
         wave[i] = attack * (1.6 * rumble + 0.8 * low + 1.5 * pop);
     }
-    Finish(wave, 0.7, 0.0005, 0.1);
+    Finish(wave, 0.58, 0.0005, 0.1);
     return wave;
 }
 
@@ -280,7 +280,7 @@ Wave TitleTune() {
         for (int i = 0; i < Frames(0.08) && start + i < static_cast<int>(wave.size()); ++i)
             wave[start + i] += 0.25 * brush.Step(noise.Next(), 6000) * Decay(Time(i), 0.015);
     }
-    Finish(wave, 0.6, 0.002, 0.03);
+    Finish(wave, 0.58, 0.002, 0.03);
     return wave;
 }
 
