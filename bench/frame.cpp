@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "world/level.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -58,7 +59,7 @@ void StandInPictures() {
 Actor SavedActors[MaxActors];
 
 void BuildScene() {
-    std::memset(MapGrid, 0, sizeof MapGrid);
+    std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
     for (int c = 16; c < 64; ++c) {
         Cell(c, 10) = WallNorth;
         Cell(c, 29) = WallSouth;
@@ -75,8 +76,8 @@ void BuildScene() {
     Cell(31, 17) = CornerSouthWest;
     Cell(34, 20) = Transporter;
     BuildMiniMap();
-    std::memset(ActorTable, 0, sizeof ActorTable);
-    ActorCount = 26;
+    std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
+    Play.ActorCount = 26;
     PlacePlayer(32, 19);
     int n = 2;
     for (int k = 0; k < 24; ++k) {
@@ -86,12 +87,12 @@ void BuildScene() {
     }
     InitActors();
     for (int i = 0; i < MaxActors; ++i) {
-        ActorTable[i].lower.angle = (i * 37) % 360;
-        ActorTable[i].lower.facing = ((i * 37) % 360) / 45;
-        ActorTable[i].lower.move = i % 9;
-        ActorTable[i].lower.frame = i % 24;
+        Play.ActorTable[i].lower.angle = (i * 37) % 360;
+        Play.ActorTable[i].lower.facing = ((i * 37) % 360) / 45;
+        Play.ActorTable[i].lower.move = i % 9;
+        Play.ActorTable[i].lower.frame = i % 24;
     }
-    std::memcpy(SavedActors, ActorTable, sizeof ActorTable);
+    std::memcpy(SavedActors, Play.ActorTable, sizeof Play.ActorTable);
 }
 
 void Setup() {
@@ -109,7 +110,7 @@ void Setup() {
 void BM_Frame(benchmark::State& state) {
     Setup();
     for (auto _ : state) {
-        std::memcpy(ActorTable, SavedActors, sizeof ActorTable);
+        std::memcpy(Play.ActorTable, SavedActors, sizeof Play.ActorTable);
         UpdateCamera();
         DrawPage(1);
         SetColour(MakeColour(15, 15, 17));
@@ -117,9 +118,9 @@ void BM_Frame(benchmark::State& state) {
         SortDrawOrder();
         RenderWorld();
         if (state.range(0)) {
-            for (int k = 0; k < ActorCount; ++k) {
-                CurrentActor = static_cast<int8_t>(k);
-                const ActorPart& L = ActorTable[k].lower;
+            for (int k = 0; k < Play.ActorCount; ++k) {
+                Play.CurrentActor = static_cast<int8_t>(k);
+                const ActorPart& L = Play.ActorTable[k].lower;
                 TraceBeam(BeamDrawMode, 2000, L.x + 24, L.y + 17, L.angle);
             }
         }

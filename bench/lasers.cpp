@@ -15,6 +15,7 @@
 #include "lasers/pointtest.h"
 #include "platform/kit.h"
 #include "world/level.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -30,13 +31,13 @@ SpriteBlock* OnePixel(uint8_t index) {
 // that every point of the beam checks all of them.
 void OpenFloorWithRobots() {
     BuildDirectionTable();
-    std::fill(std::begin(MapGrid), std::end(MapGrid), 0u);
-    std::memset(ActorTable, 0, sizeof ActorTable);
+    std::fill(std::begin(Play.MapGrid), std::end(Play.MapGrid), 0u);
+    std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
     for (int j = 0; j < MaxActors; ++j) {
-        ActorTable[j].lower.x = 900 + (j % 6) * 40;
-        ActorTable[j].lower.y = 40 + (j / 6) * 40;
+        Play.ActorTable[j].lower.x = 900 + (j % 6) * 40;
+        Play.ActorTable[j].lower.y = 40 + (j / 6) * 40;
     }
-    ActorCount = MaxActors;
+    Play.ActorCount = MaxActors;
     for (int i = 0; i < 256; ++i) GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = 40;
     if (BeamRedImage == nullptr) {
         BeamRedImage = OnePixel(27);
@@ -54,13 +55,13 @@ void OpenFloorWithRobots() {
 // shooter as in play, so the part of the line near it is on screen.
 void BM_TraceDrawFiring2000(benchmark::State& state) {
     OpenFloorWithRobots();
-    CurrentActor = 2;
-    ActorPart& shooter = ActorTable[2].lower;
+    Play.CurrentActor = 2;
+    ActorPart& shooter = Play.ActorTable[2].lower;
     shooter.x = 5 - 24;
     shooter.y = 30 - 17;
-    CameraX = shooter.x - 160;
-    CameraY = shooter.y - 100;
-    BarrelWindow = {11, 15};
+    Play.CameraX = shooter.x - 160;
+    Play.CameraY = shooter.y - 100;
+    Play.BarrelWindow = {11, 15};
     int32_t n = 0;
     for (auto _ : state) {
         shooter.laser = 1;
@@ -75,13 +76,13 @@ BENCHMARK(BM_TraceDrawFiring2000);
 // The same trace as a red aiming line.
 void BM_TraceDrawAiming2000(benchmark::State& state) {
     OpenFloorWithRobots();
-    CurrentActor = 2;
-    ActorPart& shooter = ActorTable[2].lower;
+    Play.CurrentActor = 2;
+    ActorPart& shooter = Play.ActorTable[2].lower;
     shooter.x = 5 - 24;
     shooter.y = 30 - 17;
-    CameraX = shooter.x - 160;
-    CameraY = shooter.y - 100;
-    BarrelWindow = {11, 15};
+    Play.CameraX = shooter.x - 160;
+    Play.CameraY = shooter.y - 100;
+    Play.BarrelWindow = {11, 15};
     for (auto _ : state) benchmark::DoNotOptimize(TraceBeam(BeamDrawMode, 2000, 5, 30, 30));
 }
 BENCHMARK(BM_TraceDrawAiming2000);
@@ -90,9 +91,9 @@ BENCHMARK(BM_TraceDrawAiming2000);
 // moves.
 void BM_ProbeBlocked(benchmark::State& state) {
     OpenFloorWithRobots();
-    CurrentActor = 3;
-    ActorTable[3].lower.x = 400;
-    ActorTable[3].lower.y = 400;
+    Play.CurrentActor = 3;
+    Play.ActorTable[3].lower.x = 400;
+    Play.ActorTable[3].lower.y = 400;
     for (auto _ : state) benchmark::DoNotOptimize(ProbeBlocked());
 }
 BENCHMARK(BM_ProbeBlocked);
@@ -100,7 +101,7 @@ BENCHMARK(BM_ProbeBlocked);
 // One point test on open floor, far from every actor: the common case.
 void BM_BeamPointTestFloor(benchmark::State& state) {
     OpenFloorWithRobots();
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     int32_t x = 300;
     for (auto _ : state) {
         benchmark::DoNotOptimize(BeamPointTest(BeamDrawMode, x, 400));

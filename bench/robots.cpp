@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "robots/robot_world.h"
+#include "world/play.h"
 
 namespace {
 
@@ -63,17 +64,17 @@ MazeLevel MakeLevel(bool maze, int walledIn) {
         else robotworld::PlaceAt(k, 16 + 2 * ((k * 7) % w), 10 + 2 * ((k * 5) % h));
     }
     MazeLevel level;
-    std::memcpy(level.grid, MapGrid, sizeof level.grid);
-    std::memcpy(level.actors, ActorTable, sizeof level.actors);
+    std::memcpy(level.grid, Play.MapGrid, sizeof level.grid);
+    std::memcpy(level.actors, Play.ActorTable, sizeof level.actors);
     return level;
 }
 
 void RebuildFrame(const MazeLevel& level) {
-    std::memcpy(MapGrid, level.grid, sizeof MapGrid);
-    std::memcpy(ActorTable, level.actors, sizeof ActorTable);
-    FieldRebuildRequest = FieldRebuildActive = 1;
-    for (int k = 1; k < ActorCount; ++k) {
-        CurrentActor = static_cast<int8_t>(k);
+    std::memcpy(Play.MapGrid, level.grid, sizeof Play.MapGrid);
+    std::memcpy(Play.ActorTable, level.actors, sizeof Play.ActorTable);
+    Play.FieldRebuildRequest = Play.FieldRebuildActive = 1;
+    for (int k = 1; k < Play.ActorCount; ++k) {
+        Play.CurrentActor = static_cast<int8_t>(k);
         ThinkRobot();
     }
 }
@@ -82,7 +83,7 @@ void BM_RebuildFrame(benchmark::State& state) {
     const MazeLevel level = MakeLevel(state.range(0) != 0, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         RebuildFrame(level);
-        benchmark::DoNotOptimize(MapGrid);
+        benchmark::DoNotOptimize(Play.MapGrid);
     }
 }
 BENCHMARK(BM_RebuildFrame)
@@ -98,16 +99,16 @@ BENCHMARK(BM_RebuildFrame)
 void BM_RebuildFrameWholeRegionSweep(benchmark::State& state) {
     const MazeLevel level = MakeLevel(state.range(0) != 0, static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        std::memcpy(MapGrid, level.grid, sizeof MapGrid);
-        std::memcpy(ActorTable, level.actors, sizeof ActorTable);
-        FieldRebuildRequest = FieldRebuildActive = 1;
+        std::memcpy(Play.MapGrid, level.grid, sizeof Play.MapGrid);
+        std::memcpy(Play.ActorTable, level.actors, sizeof Play.ActorTable);
+        Play.FieldRebuildRequest = Play.FieldRebuildActive = 1;
         for (int c = 16; c < 64; ++c)
             for (int r = 10; r < 40; ++r) Cell(c, r) &= CellCodeMask;
-        for (int k = 2; k < ActorCount; ++k) {
-            CurrentActor = static_cast<int8_t>(k);
+        for (int k = 2; k < Play.ActorCount; ++k) {
+            Play.CurrentActor = static_cast<int8_t>(k);
             robotworld::LiteralBuildPathField();
         }
-        benchmark::DoNotOptimize(MapGrid);
+        benchmark::DoNotOptimize(Play.MapGrid);
     }
 }
 BENCHMARK(BM_RebuildFrameWholeRegionSweep)
@@ -122,15 +123,15 @@ void BM_OrdinaryFrame(benchmark::State& state) {
     const MazeLevel level = MakeLevel(true, 0);
     RebuildFrame(level);
     MazeLevel built;
-    std::memcpy(built.grid, MapGrid, sizeof built.grid);
-    std::memcpy(built.actors, ActorTable, sizeof built.actors);
+    std::memcpy(built.grid, Play.MapGrid, sizeof built.grid);
+    std::memcpy(built.actors, Play.ActorTable, sizeof built.actors);
     for (auto _ : state) {
-        std::memcpy(ActorTable, built.actors, sizeof ActorTable);
-        for (int k = 1; k < ActorCount; ++k) {
-            CurrentActor = static_cast<int8_t>(k);
+        std::memcpy(Play.ActorTable, built.actors, sizeof Play.ActorTable);
+        for (int k = 1; k < Play.ActorCount; ++k) {
+            Play.CurrentActor = static_cast<int8_t>(k);
             ThinkRobot();
         }
-        benchmark::DoNotOptimize(ActorTable);
+        benchmark::DoNotOptimize(Play.ActorTable);
     }
 }
 BENCHMARK(BM_OrdinaryFrame)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,7 @@
 #include "shell/input.h"
 #include "world/level.h"
 #include "world/menu.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -37,27 +38,27 @@ struct Snapshot {
 Snapshot Saved;
 
 void Save() {
-    std::memcpy(Saved.actors, ActorTable, sizeof ActorTable);
-    std::memcpy(Saved.grid, MapGrid, sizeof MapGrid);
-    Saved.count = ActorCount;
-    Saved.request = FieldRebuildRequest;
-    Saved.active = FieldRebuildActive;
-    Saved.alarm = AlarmPoint;
-    Saved.previousAlarm = PreviousAlarmPoint;
+    std::memcpy(Saved.actors, Play.ActorTable, sizeof Play.ActorTable);
+    std::memcpy(Saved.grid, Play.MapGrid, sizeof Play.MapGrid);
+    Saved.count = Play.ActorCount;
+    Saved.request = Play.FieldRebuildRequest;
+    Saved.active = Play.FieldRebuildActive;
+    Saved.alarm = Play.AlarmPoint;
+    Saved.previousAlarm = Play.PreviousAlarmPoint;
 }
 
 void Restore() {
-    std::memcpy(ActorTable, Saved.actors, sizeof ActorTable);
-    std::memcpy(MapGrid, Saved.grid, sizeof MapGrid);
-    ActorCount = Saved.count;
-    FieldRebuildRequest = Saved.request;
-    FieldRebuildActive = Saved.active;
-    AlarmPoint = Saved.alarm;
-    PreviousAlarmPoint = Saved.previousAlarm;
-    DeathState = 0;
-    ExitState = 0;
-    MenuState = 0;
-    ShotQueued = 0;
+    std::memcpy(Play.ActorTable, Saved.actors, sizeof Play.ActorTable);
+    std::memcpy(Play.MapGrid, Saved.grid, sizeof Play.MapGrid);
+    Play.ActorCount = Saved.count;
+    Play.FieldRebuildRequest = Saved.request;
+    Play.FieldRebuildActive = Saved.active;
+    Play.AlarmPoint = Saved.alarm;
+    Play.PreviousAlarmPoint = Saved.previousAlarm;
+    Play.DeathState = 0;
+    Play.ExitState = 0;
+    Play.MenuState = 0;
+    Play.ShotQueued = 0;
 }
 
 // The level: 24 robot letters in row 10 from column 16, the player in the
@@ -87,14 +88,14 @@ void StartLevel(bool images) {
     const std::string text = CrowdedLevel();
     ParseLevel(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     InitActors();
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 1;
-    AlarmPoint = {ActorTable[0].lower.x + 22, ActorTable[0].lower.y + 17};
-    PreviousAlarmPoint = AlarmPoint;
-    DeathState = 0;
-    ExitState = 0;
-    MenuState = 0;
-    ShotQueued = 0;
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 1;
+    Play.AlarmPoint = {Play.ActorTable[0].lower.x + 22, Play.ActorTable[0].lower.y + 17};
+    Play.PreviousAlarmPoint = Play.AlarmPoint;
+    Play.DeathState = 0;
+    Play.ExitState = 0;
+    Play.MenuState = 0;
+    Play.ShotQueued = 0;
     UpdateCamera();
     DrawPage(1);
     StepActors();
@@ -104,13 +105,13 @@ void StartLevel(bool images) {
 // The first-pass moves of every robot's line in the saved state.
 double MeanBeamMoves() {
     long total = 0;
-    for (int k = 2; k < ActorCount; ++k) {
-        CurrentActor = static_cast<int8_t>(k);
-        const ActorPart& lower = ActorTable[k].lower;
+    for (int k = 2; k < Play.ActorCount; ++k) {
+        Play.CurrentActor = static_cast<int8_t>(k);
+        const ActorPart& lower = Play.ActorTable[k].lower;
         total += TraceBeam(BeamProbeMode, 2000, lower.x + 24, lower.y + 17, lower.angle);
     }
     Restore();
-    return static_cast<double>(total) / (ActorCount - 2);
+    return static_cast<double>(total) / (Play.ActorCount - 2);
 }
 
 void RunSteps(benchmark::State& state) {
@@ -118,9 +119,9 @@ void RunSteps(benchmark::State& state) {
     for (auto _ : state) {
         Restore();
         StepActors();
-        benchmark::DoNotOptimize(ActorTable[25].lower.x);
+        benchmark::DoNotOptimize(Play.ActorTable[25].lower.x);
     }
-    state.counters["robots"] = ActorCount - 2;
+    state.counters["robots"] = Play.ActorCount - 2;
 }
 
 // The simulation alone: every image missing, so the traces draw nothing.
@@ -140,7 +141,7 @@ void BM_RestoreOnly(benchmark::State& state) {
     StartLevel(false);
     for (auto _ : state) {
         Restore();
-        benchmark::DoNotOptimize(ActorTable[25].lower.x);
+        benchmark::DoNotOptimize(Play.ActorTable[25].lower.x);
     }
 }
 

@@ -6,26 +6,27 @@
 
 #include "actors/actors.h"
 #include "world/level.h"
+#include "world/play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ParseLevel(data, size);
-    if (ActorCount < 1 || ActorCount > MaxActors) std::abort();
+    if (Play.ActorCount < 1 || Play.ActorCount > MaxActors) std::abort();
     for (int i = 0; i < GridColumns * GridRows; ++i) {
-        if (CellVariant[i] > 9) std::abort();
+        if (Play.CellVariant[i] > 9) std::abort();
         // Only the file's own codes, with the path bits clear.
-        const uint32_t word = MapGrid[i];
+        const uint32_t word = Play.MapGrid[i];
         if ((word & ~CellCodeMask) != 0 || word == RobotMarker || word == PlayerStart) std::abort();
     }
     char text[40 * 66];
     FormatLevel(text);
     // A level written back reads back to the same map.
     uint32_t grid[GridColumns * GridRows];
-    for (int i = 0; i < GridColumns * GridRows; ++i) grid[i] = MapGrid[i];
-    const int8_t count = ActorCount;
+    for (int i = 0; i < GridColumns * GridRows; ++i) grid[i] = Play.MapGrid[i];
+    const int8_t count = Play.ActorCount;
     ParseLevel(reinterpret_cast<const uint8_t*>(text), sizeof text);
     for (int i = 0; i < GridColumns * GridRows; ++i)
-        if (MapGrid[i] != grid[i]) std::abort();
+        if (Play.MapGrid[i] != grid[i]) std::abort();
     // Letters become floor on the way out unless the editor marks them.
-    if (ActorCount != 1 || count < 1) std::abort();
+    if (Play.ActorCount != 1 || count < 1) std::abort();
     return 0;
 }

@@ -13,12 +13,7 @@
 #include "shell/input.h"
 #include "shell/peerlink.h"
 #include "world/menu.h"
-
-Actor ActorTable[MaxActors];
-int8_t ActorCount;
-int8_t CurrentActor;
-uint8_t DeathState;
-uint8_t ExitState;
+#include "world/play.h"
 
 namespace {
 
@@ -34,8 +29,8 @@ constexpr int BeamLimit = 2000;
 
 // The number of table entries to step, kept inside the table.
 int ActorsInUse() {
-    if (ActorCount < 0) return 0;
-    return ActorCount > MaxActors ? MaxActors : ActorCount;
+    if (Play.ActorCount < 0) return 0;
+    return Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount;
 }
 
 void ResetPart(ActorPart& part) {
@@ -51,10 +46,10 @@ void ResetPart(ActorPart& part) {
 // The player's keys and the peer link, before anyone moves. A shot that the
 // key read starts always begins at frame 0; otherwise the frame runs on.
 void ReadPlayerInput() {
-    ActorPart& player = ActorTable[0].lower;
+    ActorPart& player = Play.ActorTable[0].lower;
     const int32_t rememberedFrame = player.frame;
     if (player.laser == 0) player.frame = 0;
-    if (DeathState == 0 && ExitState == 0 && player.state < 2)
+    if (Play.DeathState == 0 && Play.ExitState == 0 && player.state < 2)
         player.move = ReadPlayerKeys() - '0';
     else
         player.move = 0;
@@ -67,28 +62,28 @@ void ReadPlayerInput() {
 bool MayTraceBeam(int k, const ActorPart& lower) {
     if (lower.x + 22 <= PlayfieldEdge || lower.y + 17 <= PlayfieldEdge) return false;
     if (lower.state >= 2) return false;
-    const ActorPart& player = ActorTable[0].lower;
+    const ActorPart& player = Play.ActorTable[0].lower;
     return k >= 1 || player.laser == 0 || (player.laser > 0 && player.frame <= 1);
 }
 
 // The death and exit sequences run on the player's frame, and are tested in
 // every actor's turn.
 void AdvanceSequences() {
-    ActorPart& player = ActorTable[0].lower;
-    if (DeathState == 1) {
+    ActorPart& player = Play.ActorTable[0].lower;
+    if (Play.DeathState == 1) {
         player.frame = 0;
-        DeathState = 2;
+        Play.DeathState = 2;
     }
-    if (ExitState == 1) {
+    if (Play.ExitState == 1) {
         player.frame = 0;
-        ExitState = 2;
+        Play.ExitState = 2;
     }
-    if (player.frame > SequenceLastFrame && DeathState == 2) DeathState = 3;
-    if (player.frame > SequenceLastFrame && ExitState == 2) ExitState = 3;
+    if (player.frame > SequenceLastFrame && Play.DeathState == 2) Play.DeathState = 3;
+    if (player.frame > SequenceLastFrame && Play.ExitState == 2) Play.ExitState = 3;
 }
 
 void StepOneActor(int k) {
-    Actor& actor = ActorTable[k];
+    Actor& actor = Play.ActorTable[k];
     ActorPart& lower = actor.lower;
 
     if (k >= 1) {
@@ -101,7 +96,7 @@ void StepOneActor(int k) {
     UpdateFacing();
     MoveActor();
     if (MayTraceBeam(k, lower))
-        TraceBeam(BeamDrawMode, BeamLimit, lower.x + 24 + BeamStartOffset.x, lower.y + 17 + BeamStartOffset.y,
+        TraceBeam(BeamDrawMode, BeamLimit, lower.x + 24 + Play.BeamStartOffset.x, lower.y + 17 + Play.BeamStartOffset.y,
                   lower.angle);
     lower.frame += 1;
     AdvanceSequences();
@@ -121,7 +116,7 @@ void StepOneActor(int k) {
 }  // namespace
 
 void PlacePlayer(int column, int row) {
-    Actor& player = ActorTable[0];
+    Actor& player = Play.ActorTable[0];
     player.upper.x = column * 20 - 11;
     player.upper.y = row * 20 - 41;
     player.lower.x = column * 20 - 12;
@@ -130,32 +125,32 @@ void PlacePlayer(int column, int row) {
 
 void PlaceRobot(int index, int column, int row) {
     if (index < 2 || index >= MaxActors) return;
-    Actor& robot = ActorTable[index];
+    Actor& robot = Play.ActorTable[index];
     robot.lower.x = column * 20 - 12;
     robot.lower.y = row * 20 - 7;
     robot.upper.x = column * 20 - 12;
     robot.upper.y = row * 20 - 15;
-    ActorCount = static_cast<int8_t>(index + 1);
+    Play.ActorCount = static_cast<int8_t>(index + 1);
 }
 
 void InitActors() {
     const int count = ActorsInUse();
     for (int k = 0; k < count; ++k) {
-        ResetPart(ActorTable[k].upper);
-        ResetPart(ActorTable[k].lower);
+        ResetPart(Play.ActorTable[k].upper);
+        ResetPart(Play.ActorTable[k].lower);
     }
 }
 
 void StepActors() {
     ReadPlayerInput();
-    if (NoRobotFiring()) FieldRebuildActive = FieldRebuildRequest;
+    if (NoRobotFiring()) Play.FieldRebuildActive = Play.FieldRebuildRequest;
 
     const int count = ActorsInUse();
     for (int k = 0; k < count; ++k) {
-        CurrentActor = static_cast<int8_t>(k);
+        Play.CurrentActor = static_cast<int8_t>(k);
         StepOneActor(k);
     }
 
     // Escape opens the menu even while a sequence keeps the keys unread.
-    if (KeyState[KeyEscape] != 0) MenuState = 1;
+    if (KeyState[KeyEscape] != 0) Play.MenuState = 1;
 }

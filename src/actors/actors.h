@@ -22,18 +22,11 @@ struct Actor {
 };
 
 constexpr int MaxActors = 26;
-extern Actor ActorTable[MaxActors];
-extern int8_t ActorCount;
-extern int8_t CurrentActor;
-extern uint8_t DeathState;  // 0 alive, 1 just killed, 2 dying, 3 restart the level
-extern uint8_t ExitState;   // 0 none, 1 transporter reached, 2 warping out, 3 next level
 
 // Destroyed robots are parked at this lower position, in cell (2, 2) of the
 // holding area (columns 0..15, rows 0..9).
 constexpr int ParkX = 18;
 constexpr int ParkY = 23;
-
-inline Actor& Current() { return ActorTable[CurrentActor]; }
 
 // Placement from a level file letter at (column, row).
 void PlacePlayer(int column, int row);

@@ -8,10 +8,10 @@
 
 #include "actors/actors.h"
 #include "assets/catalogue.h"
+#include "world/play.h"
 
 PaletteEntries ReferencePalette;
 const uint8_t WarpColours[19] = {95, 92, 91, 90, 111, 110, 34, 36, 37, 39, 162, 106, 104, 101, 11, 42, 56, 58, 60};
-uint8_t WarpInFading;
 
 namespace {
 
@@ -82,8 +82,8 @@ void WarpOutGlow() {
 
 void PaletteRecover() {
     uint8_t& leadRed = GamePalette[95][Red];
-    WarpInFading = leadRed > ReferencePalette[95][Red] ? 1 : 0;
-    if (WarpInFading) leadRed -= 5;
+    Play.WarpInFading = leadRed > ReferencePalette[95][Red] ? 1 : 0;
+    if (Play.WarpInFading) leadRed -= 5;
 
     for (uint8_t entry : WarpColours) {
         if (entry == 95) continue;
@@ -100,7 +100,7 @@ void PaletteRecover() {
         }
     }
 
-    if (ActorTable[0].lower.frame == 15 && ExitState == 0) {
+    if (Play.ActorTable[0].lower.frame == 15 && Play.ExitState == 0) {
         for (uint8_t entry : SnapEntries) GamePalette[entry][Red] = ReferencePalette[entry][Red];
     }
 }

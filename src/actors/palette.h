@@ -5,7 +5,6 @@
 
 extern PaletteEntries ReferencePalette;
 extern const uint8_t WarpColours[19];
-extern uint8_t WarpInFading;
 
 void InitPalette();
 void WarpOutGlow();

@@ -9,11 +9,7 @@
 #include "lasers/beam.h"
 #include "shell/input.h"
 #include "world/menu.h"
-
-int32_t TargetAngle;
-ByteVector BeamStartOffset;
-StepWindow BarrelWindow;
-uint8_t ShotQueued;
+#include "world/play.h"
 
 namespace {
 
@@ -100,21 +96,21 @@ void TryTurn(ActorPart& lower, int32_t delta) {
 }  // namespace
 
 char ReadPlayerKeys() {
-    ActorPart& player = ActorTable[0].lower;
+    ActorPart& player = Play.ActorTable[0].lower;
     player.state = Held(KeyLeftCtrl) ? 1 : 0;
 
     const bool space = Held(KeySpace);
     if (player.laser == 0) {
-        if (space || ShotQueued != 0) player.laser = 1;
-        ShotQueued = 0;
+        if (space || Play.ShotQueued != 0) player.laser = 1;
+        Play.ShotQueued = 0;
     } else if (player.frame > 9 && space) {
         // Late in a busy shot Space is remembered for when the laser is ready.
-        ShotQueued = 1;
+        Play.ShotQueued = 1;
     }
 
     const char direction = ArrowDirection();
     if (direction != 0) return direction;
-    if (Held(KeyEscape)) MenuState = 1;
+    if (Held(KeyEscape)) Play.MenuState = 1;
     return Held(KeyP) ? 'p' : '0';
 }
 
@@ -131,38 +127,38 @@ void UpdateFacing() {
         }
     }
     actor.lower.facing = row->facing;
-    BarrelWindow = CurrentActor == 0 ? row->player : row->other;
+    Play.BarrelWindow = Play.CurrentActor == 0 ? row->player : row->other;
     actor.upper.facing = actor.lower.facing;
 }
 
 void MoveActor() {
-    BeamStartOffset = {0, 0};
+    Play.BeamStartOffset = {0, 0};
     Actor& actor = Current();
     const int32_t move = actor.lower.move;
     // The player and the reserved slot walk 2 pixels a frame, robots 1.
-    const int32_t length = CurrentActor <= 1 ? 2 : 1;
+    const int32_t length = Play.CurrentActor <= 1 ? 2 : 1;
     // Only real direction codes move; the P key's 64 is not one of them.
     if (move < 1 || move > 8) return;
 
     const DirectionStep& step = DirectionSteps[move];
-    TargetAngle = step.angle;
+    Play.TargetAngle = step.angle;
     // Robots turn the way they walk; the player turns only on the spot.
-    if (CurrentActor >= 1 || actor.lower.state != 0) TurnTowardTarget();
+    if (Play.CurrentActor >= 1 || actor.lower.state != 0) TurnTowardTarget();
     if (actor.lower.state != 0) return;
 
     Shift(actor, step.dx * length, step.dy * length);
-    BeamStartOffset = {static_cast<int8_t>(-4 * step.dx), static_cast<int8_t>(-4 * step.dy)};
+    Play.BeamStartOffset = {static_cast<int8_t>(-4 * step.dx), static_cast<int8_t>(-4 * step.dy)};
     if (ProbeBlocked()) {
         Shift(actor, -step.dx * length, -step.dy * length);
-        BeamStartOffset = {0, 0};
+        Play.BeamStartOffset = {0, 0};
     }
 }
 
 void TurnTowardTarget() {
     ActorPart& lower = Current().lower;
     if (lower.move == 0) return;
-    if (std::abs(TargetAngle - lower.angle) < SnapDistance) lower.angle = TargetAngle;
-    const int32_t d = TargetAngle - lower.angle;
+    if (std::abs(Play.TargetAngle - lower.angle) < SnapDistance) lower.angle = Play.TargetAngle;
+    const int32_t d = Play.TargetAngle - lower.angle;
     if (d == 0) return;
     if (std::abs(d) <= 180)
         TryTurn(lower, d > 0 ? TurnStep : -TurnStep);

@@ -9,11 +9,6 @@ struct StepWindow {
     int8_t first, last;
 };
 
-extern int32_t TargetAngle;
-extern ByteVector BeamStartOffset;
-extern StepWindow BarrelWindow;
-extern uint8_t ShotQueued;
-
 // Returns '0', '1'..'8' or 'p'.
 char ReadPlayerKeys();
 void UpdateFacing();

@@ -14,12 +14,7 @@
 
 #include "actors/actors.h"
 #include "world/level.h"
-
-WorldPoint AlarmPoint;
-WorldPoint PreviousAlarmPoint;
-uint8_t FieldRebuildRequest;
-uint8_t FieldRebuildActive;
-int32_t FieldLevel;
+#include "world/play.h"
 
 // The part of the map the wavefront sweeps and actor 1 clears.
 static constexpr int RegionFirstColumn = 16;
@@ -122,16 +117,16 @@ static bool Enters(const Lookahead& a, int column, int row) {
 template <typename Test>
 static int CountOthers(Test test) {
     int count = 0;
-    for (int k = 0; k < ActorCount; ++k) {
-        if (k == CurrentActor) continue;
-        if (test(LookFrom(ActorTable[k].lower))) ++count;
+    for (int k = 0; k < Play.ActorCount; ++k) {
+        if (k == Play.CurrentActor) continue;
+        if (test(LookFrom(Play.ActorTable[k].lower))) ++count;
     }
     return count;
 }
 
 // In rebuild frames nobody is in the way, so the counting is skipped there.
 bool CellFree(int column, int row) {
-    if (FieldRebuildActive != 0) return true;
+    if (Play.FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return (a.x == column && a.y == row) || Enters(a, column, row);
     });
@@ -153,7 +148,7 @@ static bool ComingFromEast(const Lookahead& a, int column, int row, int32_t move
 }
 
 bool DiagonalFreeNE(int column, int row) {
-    if (FieldRebuildActive != 0) return true;
+    if (Play.FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingDown(a, column, row, 2) || ComingFromWest(a, column, row, 6);
     });
@@ -161,7 +156,7 @@ bool DiagonalFreeNE(int column, int row) {
 }
 
 bool DiagonalFreeNW(int column, int row) {
-    if (FieldRebuildActive != 0) return true;
+    if (Play.FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingDown(a, column, row, 8) || ComingFromEast(a, column, row, 4);
     });
@@ -169,7 +164,7 @@ bool DiagonalFreeNW(int column, int row) {
 }
 
 bool DiagonalFreeSW(int column, int row) {
-    if (FieldRebuildActive != 0) return true;
+    if (Play.FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingUp(a, column, row, 6) || ComingFromEast(a, column, row, 2);
     });
@@ -177,7 +172,7 @@ bool DiagonalFreeSW(int column, int row) {
 }
 
 bool DiagonalFreeSE(int column, int row) {
-    if (FieldRebuildActive != 0) return true;
+    if (Play.FieldRebuildActive != 0) return true;
     const int count = CountOthers([&](const Lookahead& a) {
         return ComingUp(a, column, row, 4) || ComingFromWest(a, column, row, 8);
     });
@@ -198,14 +193,14 @@ static bool DiagonalFree(int32_t move, int column, int row) {
 // Stepping down the field
 
 GridCell StepAlongField(int column, int row, int delta) {
-    if (DistanceAt(column, row) != FieldLevel) return {column, row};
-    if (FieldRebuildActive == 1 && InGrid(column, row)) Cell(column, row) |= PathMarkBit;
-    FieldLevel += delta;
+    if (DistanceAt(column, row) != Play.FieldLevel) return {column, row};
+    if (Play.FieldRebuildActive == 1 && InGrid(column, row)) Cell(column, row) |= PathMarkBit;
+    Play.FieldLevel += delta;
     ActorPart& me = Current().lower;
     for (const Neighbour& n : Neighbours) {
         const int c = column + n.dx;
         const int r = row + n.dy;
-        if (!InGrid(c, r) || DistanceAt(c, r) != FieldLevel) continue;
+        if (!InGrid(c, r) || DistanceAt(c, r) != Play.FieldLevel) continue;
         if (!CellFree(c, r)) continue;
         if (IsDiagonal(n) && !(CornerOpen(column, row, n) && DiagonalFree(n.move, c, r))) continue;
         me.move = n.move;
@@ -235,7 +230,7 @@ static int LayerSize[2];
 static int16_t EarlierCells[GridCells];
 static int EarlierCount;
 
-static int32_t DistanceOfIndex(int index) { return static_cast<int32_t>(MapGrid[index] & PathDistanceMask); }
+static int32_t DistanceOfIndex(int index) { return static_cast<int32_t>(Play.MapGrid[index] & PathDistanceMask); }
 
 static void CollectEarlierCells() {
     EarlierCount = 0;
@@ -274,19 +269,19 @@ static bool GrowField(int robotColumn, int robotRow) {
     int earlier = 0;
     int current = 0;
     LayerSize[0] = 0;
-    FieldLevel = 1;
+    Play.FieldLevel = 1;
     bool found = false;
-    while (!found && FieldLevel < FieldLevelLimit) {
+    while (!found && Play.FieldLevel < FieldLevelLimit) {
         const int next = 1 - current;
         LayerSize[next] = 0;
-        const uint32_t nextDistance = static_cast<uint32_t>(FieldLevel + 1);
+        const uint32_t nextDistance = static_cast<uint32_t>(Play.FieldLevel + 1);
         for (int i = 0; i < LayerSize[current]; ++i)
             ExpandCell(LayerCells[current][i], nextDistance, LayerCells[next], LayerSize[next]);
-        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) < FieldLevel) ++earlier;
-        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) == FieldLevel)
+        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) < Play.FieldLevel) ++earlier;
+        while (earlier < EarlierCount && DistanceOfIndex(EarlierCells[earlier]) == Play.FieldLevel)
             ExpandCell(EarlierCells[earlier++], nextDistance, LayerCells[next], LayerSize[next]);
-        found = DistanceAt(robotColumn, robotRow) == FieldLevel + 1;
-        ++FieldLevel;
+        found = DistanceAt(robotColumn, robotRow) == Play.FieldLevel + 1;
+        ++Play.FieldLevel;
         current = next;
     }
     return found;
@@ -296,8 +291,8 @@ void BuildPathField() {
     ActorPart& me = Current().lower;
     const int robotColumn = CellColumn(me);
     const int robotRow = CellRow(me);
-    const int alarmColumn = AlarmPoint.x / 20;
-    const int alarmRow = AlarmPoint.y / 20;
+    const int alarmColumn = Play.AlarmPoint.x / 20;
+    const int alarmRow = Play.AlarmPoint.y / 20;
     if (InGrid(alarmColumn, alarmRow)) Cell(alarmColumn, alarmRow) |= 1;
 
     if (GrowField(robotColumn, robotRow)) {
@@ -307,14 +302,14 @@ void BuildPathField() {
         // It happens when an old mark just outside the region, or a path
         // laid towards an earlier alarm point, leads the walk astray.
         GridCell at = {robotColumn, robotRow};
-        while (FieldLevel > 0) {
+        while (Play.FieldLevel > 0) {
             const GridCell next = StepAlongField(at.column, at.row, -1);
             if (next.column == at.column && next.row == at.row) break;
             at = next;
         }
     }
     me.move = 0;
-    for (uint32_t& word : MapGrid)
+    for (uint32_t& word : Play.MapGrid)
         if ((word & PathMarkBit) == 0) word &= CellCodeMask;
 }
 
@@ -322,16 +317,16 @@ void BuildPathField() {
 // Decisions
 
 bool AnyRobotNearTarget() {
-    for (int k = 1; k < ActorCount; ++k) {
-        const ActorPart& part = ActorTable[k].lower;
+    for (int k = 1; k < Play.ActorCount; ++k) {
+        const ActorPart& part = Play.ActorTable[k].lower;
         if (DistanceAt(CellColumn(part), CellRow(part)) <= 2) return true;
     }
     return false;
 }
 
 bool NoRobotFiring() {
-    for (int k = 1; k < ActorCount; ++k)
-        if (ActorTable[k].lower.laser == 1) return false;
+    for (int k = 1; k < Play.ActorCount; ++k)
+        if (Play.ActorTable[k].lower.laser == 1) return false;
     return true;
 }
 
@@ -346,9 +341,9 @@ void StartScan() {
 // Once every shot has ended the field is spoilt, so the robots look again
 // for the alarm point, which the shot will usually have moved.
 static void SpoilField() {
-    for (uint32_t& word : MapGrid) word &= SpoilMapMask;
-    for (int k = 1; k < ActorCount; ++k) {
-        const ActorPart& part = ActorTable[k].lower;
+    for (uint32_t& word : Play.MapGrid) word &= SpoilMapMask;
+    for (int k = 1; k < Play.ActorCount; ++k) {
+        const ActorPart& part = Play.ActorTable[k].lower;
         const int column = CellColumn(part);
         const int row = CellRow(part);
         if (InGrid(column, row)) Cell(column, row) &= SpoilRobotCellMask;
@@ -371,7 +366,7 @@ void RobotShotStep() {
 static void RebuildStep() {
     Actor& actor = Current();
     ActorPart& me = actor.lower;
-    if (CurrentActor == 1) ClearRegion();
+    if (Play.CurrentActor == 1) ClearRegion();
     const int column = CellColumn(me);
     const int row = CellRow(me);
     me.x = column * 20 - 12;
@@ -380,9 +375,9 @@ static void RebuildStep() {
     actor.upper.y = me.y - 8;
     me.atCell = 1;
     if (column > 15 && row > 9) BuildPathField();
-    if (CurrentActor == ActorCount - 1) {
-        FieldRebuildRequest = 0;
-        FieldRebuildActive = 0;
+    if (Play.CurrentActor == Play.ActorCount - 1) {
+        Play.FieldRebuildRequest = 0;
+        Play.FieldRebuildActive = 0;
     }
 }
 
@@ -395,9 +390,9 @@ static void OrdinaryStep() {
         return;
     }
     if (AnyRobotNearTarget()) {
-        if (AlarmPoint.x != PreviousAlarmPoint.x || AlarmPoint.y != PreviousAlarmPoint.y) {
-            PreviousAlarmPoint = AlarmPoint;
-            FieldRebuildRequest = 1;
+        if (Play.AlarmPoint.x != Play.PreviousAlarmPoint.x || Play.AlarmPoint.y != Play.PreviousAlarmPoint.y) {
+            Play.PreviousAlarmPoint = Play.AlarmPoint;
+            Play.FieldRebuildRequest = 1;
         } else {
             if (me.state == 0) me.savedMove = me.move;
             me.move = 0;
@@ -407,7 +402,7 @@ static void OrdinaryStep() {
     }
     const int column = CellColumn(me);
     const int row = CellRow(me);
-    FieldLevel = DistanceAt(column, row);
+    Play.FieldLevel = DistanceAt(column, row);
     StepAlongField(column, row, -1);
     me.atCell = AtMiddle(me);
     me.state = 0;
@@ -418,6 +413,6 @@ void ThinkRobot() {
         RobotShotStep();
         return;
     }
-    if (FieldRebuildActive != 0) RebuildStep();
+    if (Play.FieldRebuildActive != 0) RebuildStep();
     else OrdinaryStep();
 }

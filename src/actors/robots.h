@@ -9,12 +9,6 @@ struct GridCell {
     int32_t column, row;
 };
 
-extern WorldPoint AlarmPoint;
-extern WorldPoint PreviousAlarmPoint;
-extern uint8_t FieldRebuildRequest;
-extern uint8_t FieldRebuildActive;
-extern int32_t FieldLevel;
-
 void ThinkRobot();
 void BuildPathField();
 GridCell StepAlongField(int column, int row, int delta);

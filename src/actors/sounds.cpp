@@ -7,6 +7,7 @@
 #include "assets/catalogue.h"
 #include "automation/automation.h"
 #include "platform/sound.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -24,8 +25,8 @@ bool FootstepFrame(int frame) { return frame == 5 || frame == 11 || frame == 17 
 // The robot's legs inside the view, with a margin so that steps are not
 // heard from a robot only just at the edge.
 bool RobotOnScreen(const ActorPart& lower) {
-    return CameraX + 10 < lower.x && lower.x < CameraX + 310 && CameraY + 10 < lower.y - 10 &&
-           lower.y - 10 < CameraY + 190;
+    return Play.CameraX + 10 < lower.x && lower.x < Play.CameraX + 310 && Play.CameraY + 10 < lower.y - 10 &&
+           lower.y - 10 < Play.CameraY + 190;
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void PlaySample(int sample, int volume) {
 
 int DistanceVolume() {
     const ActorPart& robot = Current().lower;
-    const ActorPart& player = ActorTable[0].lower;
+    const ActorPart& player = Play.ActorTable[0].lower;
     const int distance = Abs(robot.x - player.x) + Abs(robot.y - player.y);
     // A robot right on the player's point is as loud as one beside it.
     if (distance == 0) return 64;
@@ -66,10 +67,10 @@ void PlayRobotSounds() {
 }
 
 void PlayPlayerSounds() {
-    const ActorPart& lower = ActorTable[0].lower;
+    const ActorPart& lower = Play.ActorTable[0].lower;
     if (FootstepFrame(lower.frame) && lower.state == 0 && lower.move > 0) PlaySample(SamplePlayerStep, 40);
     if (lower.laser == 2 && lower.frame == 1) PlaySample(SamplePlayerShot, 64);
-    if (ExitState == 2 && lower.frame == 1) PlaySample(SampleWarpOut, 64);
-    if (WarpInFading == 1 && lower.frame == 2) PlaySample(SampleWarpIn, 64);
+    if (Play.ExitState == 2 && lower.frame == 1) PlaySample(SampleWarpOut, 64);
+    if (Play.WarpInFading == 1 && lower.frame == 2) PlaySample(SampleWarpIn, 64);
     if (lower.state == 2 && lower.frame == 1) PlaySample(SamplePlayerHit, 64);
 }

@@ -16,6 +16,7 @@
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 static std::FILE* DumpFile;
@@ -59,7 +60,7 @@ static void PutJsonString(const char* text) {
 
 static uint32_t GridHash() {
     uint32_t hash = 2166136261u;
-    for (const uint32_t word : MapGrid) {
+    for (const uint32_t word : Play.MapGrid) {
         for (int byte = 0; byte < 4; ++byte) {
             hash ^= (word >> (8 * byte)) & 0xFF;
             hash *= 16777619u;
@@ -93,19 +94,19 @@ void WriteDumpLine(uint64_t frame) {
     LineUsed = 0;
     Put("{\"frame\":%llu,\"level\":%d,\"world\":", static_cast<unsigned long long>(frame), LevelNumber);
     PutJsonString(WorldName());
-    Put(",\"menu\":%d,\"edit\":%d,\"death\":%d,\"exit\":%d,\"selected\":%d,\"shotQueued\":%d", MenuState, EditMode,
-        DeathState, ExitState, SelectedObject, ShotQueued);
-    Put(",\"camera\":[%d,%d],\"alarm\":[%d,%d],\"prevAlarm\":[%d,%d]", CameraX, CameraY, AlarmPoint.x, AlarmPoint.y,
-        PreviousAlarmPoint.x, PreviousAlarmPoint.y);
-    Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", FieldRebuildRequest, FieldRebuildActive, EditCursorColumn,
-        EditCursorRow, EditObject);
+    Put(",\"menu\":%d,\"edit\":%d,\"death\":%d,\"exit\":%d,\"selected\":%d,\"shotQueued\":%d", Play.MenuState, Play.EditMode,
+        Play.DeathState, Play.ExitState, Play.SelectedObject, Play.ShotQueued);
+    Put(",\"camera\":[%d,%d],\"alarm\":[%d,%d],\"prevAlarm\":[%d,%d]", Play.CameraX, Play.CameraY, Play.AlarmPoint.x, Play.AlarmPoint.y,
+        Play.PreviousAlarmPoint.x, Play.PreviousAlarmPoint.y);
+    Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", Play.FieldRebuildRequest, Play.FieldRebuildActive, Play.EditCursorColumn,
+        Play.EditCursorRow, Play.EditObject);
     Put(",\"actors\":[");
-    const int count = ActorCount < 0 ? 0 : (ActorCount > MaxActors ? MaxActors : ActorCount);
+    const int count = Play.ActorCount < 0 ? 0 : (Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount);
     for (int i = 0; i < count; ++i) {
         Put(i ? ",[" : "[");
-        PutActorPart(ActorTable[i].upper, false);
+        PutActorPart(Play.ActorTable[i].upper, false);
         Put(",");
-        PutActorPart(ActorTable[i].lower, true);
+        PutActorPart(Play.ActorTable[i].lower, true);
         Put("]");
     }
     Put("],\"grid\":\"%08x\",\"sounds\":[", GridHash());

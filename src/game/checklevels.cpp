@@ -22,6 +22,7 @@
 #include "lasers/pointtest.h"
 #include "platform/files.h"
 #include "world/level.h"
+#include "world/play.h"
 
 namespace {
 
@@ -114,18 +115,13 @@ bool SpreadBeams(const std::vector<std::pair<int, int>>& seeds, int* leakX, int*
 }
 
 bool FieldClosed(const std::vector<std::pair<int, int>>& seeds, int* leakX, int* leakY) {
-    const int8_t savedCount = ActorCount;
-    const int8_t savedCurrent = CurrentActor;
-    ActorCount = 0;
-    CurrentActor = 1;
-    const bool closed = SpreadBeams(seeds, leakX, leakY);
-    ActorCount = savedCount;
-    CurrentActor = savedCurrent;
-    return closed;
+    Play.ActorCount = 0;
+    Play.CurrentActor = 1;
+    return SpreadBeams(seeds, leakX, leakY);
 }
 
 void PlacePlayerAt(int x, int y) {
-    Actor& player = ActorTable[0];
+    Actor& player = Play.ActorTable[0];
     player.lower.x = x;
     player.lower.y = y;
     player.upper.x = x + 1;
@@ -152,9 +148,8 @@ int StepsToTransporter(int startX, int startY) {
     auto inside = [&](int x, int y) { return x >= -Margin && y >= -Margin && x < WorldWidth + Margin && y < WorldHeight + Margin; };
     auto index = [&](int x, int y) { return (y + Margin) * width + (x + Margin); };
     depth[index(startX, startY)] = 0;
-    const int8_t savedCount = ActorCount;
-    ActorCount = 1;  // robots move; only the walls count
-    CurrentActor = 0;
+    Play.ActorCount = 1;  // robots move; only the walls count
+    Play.CurrentActor = 0;
     int found = -1;
     for (std::size_t head = 0; head < queue.size() && found < 0; ++head) {
         const auto [x, y] = queue[head];
@@ -164,10 +159,10 @@ int StepsToTransporter(int startX, int startY) {
             int8_t& outcome = landing[index(nx, ny)];
             if (outcome == Unknown) {
                 PlacePlayerAt(x, y);
-                ActorTable[0].lower.move = move;
-                ExitState = 0;
+                Play.ActorTable[0].lower.move = move;
+                Play.ExitState = 0;
                 MoveActor();
-                outcome = ExitState != 0 ? Exit : ActorTable[0].lower.x == nx && ActorTable[0].lower.y == ny ? Free : Blocked;
+                outcome = Play.ExitState != 0 ? Exit : Play.ActorTable[0].lower.x == nx && Play.ActorTable[0].lower.y == ny ? Free : Blocked;
             }
             if (outcome == Exit) found = depth[index(x, y)] + 1;
             if (outcome != Free) continue;
@@ -177,14 +172,20 @@ int StepsToTransporter(int startX, int startY) {
             queue.push_back({nx, ny});
         }
     }
-    ExitState = 0;
-    ActorCount = savedCount;
     return found;
 }
 
 struct RobotStart {
     int x, y;
 };
+
+// Each check starts from the level as the level loop starts it, so no check
+// sees what an earlier one left behind.
+void StartLevel(const uint8_t* text, std::size_t size) {
+    ParseLevel(text, size);
+    InitActors();
+    ResetPlay(PlayReset::NewLevel);
+}
 
 }  // namespace
 
@@ -210,12 +211,11 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     if (verdict.robots > MaxRobots) return Fail(verdict, "%d robots, more than %d", verdict.robots, MaxRobots);
 
     // Load it as the game does, from a player that stood at the origin.
-    ActorTable[0] = {};
-    ParseLevel(text, size);
-    InitActors();
-    const Actor player = ActorTable[0];
+    ResetPlay(PlayReset::Everything);
+    StartLevel(text, size);
+    const Actor player = Play.ActorTable[0];
     std::vector<RobotStart> robots;
-    for (int k = 2; k < ActorCount; ++k) robots.push_back({ActorTable[k].lower.x, ActorTable[k].lower.y});
+    for (int k = 2; k < Play.ActorCount; ++k) robots.push_back({Play.ActorTable[k].lower.x, Play.ActorTable[k].lower.y});
 
     // Closed field: from where the player and every robot start, beams and
     // probes begin at the actor's centre and beside it.
@@ -229,17 +229,15 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     if (!FieldClosed(seeds, &leakX, &leakY))
         return Fail(verdict, "the field is not closed: a beam gets out near cell (%d, %d)", leakX / 20, leakY / 20);
 
+    StartLevel(text, size);
     verdict.steps = StepsToTransporter(player.lower.x, player.lower.y);
     if (verdict.steps < 0) return Fail(verdict, "the player cannot walk to the transporter");
 
     // Every robot must find the player's start through the path field.
-    ParseLevel(text, size);
-    InitActors();
-    AlarmPoint = PreviousAlarmPoint = {player.lower.x + 22, player.lower.y + 17};
-    FieldRebuildRequest = FieldRebuildActive = 1;
-    for (int k = 2; k < ActorCount; ++k) {
-        CurrentActor = static_cast<int8_t>(k);
-        const ActorPart& robot = ActorTable[k].lower;
+    StartLevel(text, size);
+    for (int k = 2; k < Play.ActorCount; ++k) {
+        Play.CurrentActor = static_cast<int8_t>(k);
+        const ActorPart& robot = Play.ActorTable[k].lower;
         const int column = (robot.x + 22) / 20, row = (robot.y + 17) / 20;
         if (column <= 15 || row <= 9 || column >= GridColumns || row >= GridRows)
             return Fail(verdict, "robot %d at cell (%d, %d) stands outside the path field", k - 1, column, row);
@@ -249,11 +247,10 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     }
 
     // No robot may see the player down its first aiming line.
-    ParseLevel(text, size);
-    InitActors();
-    for (int k = 2; k < ActorCount; ++k) {
-        CurrentActor = static_cast<int8_t>(k);
-        ActorPart& robot = ActorTable[k].lower;
+    StartLevel(text, size);
+    for (int k = 2; k < Play.ActorCount; ++k) {
+        Play.CurrentActor = static_cast<int8_t>(k);
+        ActorPart& robot = Play.ActorTable[k].lower;
         UpdateFacing();
         TraceBeam(BeamDrawMode, 2000, robot.x + 24, robot.y + 17, robot.angle);
         if (robot.laser != 0) {

@@ -2,8 +2,8 @@
 // and the teardown.
 //
 // Lifetimes: everything loaded at start-up (images, sounds, fonts, the
-// direction table) lives for the run; the level-start reset below renews the
-// play state of one level; a frame touches only the pages and the play state.
+// direction table) lives for the run; the level start renews the play state
+// (world/play.h) of one level; a frame touches only the pages and the play state.
 #include "game/game.h"
 
 #include "actors/actors.h"
@@ -25,10 +25,10 @@
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 int8_t LevelNumber;
-uint8_t StartPauseDone;
 uint32_t TickCalibration;
 uint32_t LastFrameTick;
 uint32_t FrameStartTick;
@@ -53,39 +53,16 @@ void PaceFrame() {
     LastFrameTick = GetTicks();
 }
 
-static void ResetAlarmAndSequences() {
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 1;
-    DeathState = 0;
-    AlarmPoint.x = ActorTable[0].lower.x + 22;
-    AlarmPoint.y = ActorTable[0].lower.y + 17;
-    PreviousAlarmPoint = AlarmPoint;
-}
-
-static void ResetLevelEnd() {
-    ExitState = 0;
-    StartPauseDone = 0;
-    SelectedObject = 0;
-}
-
 static void LevelStartReset() {
-    MenuState = 0;
-    ResetAlarmAndSequences();
-    EditMode = 0;
-    KeyLatch = 0;
-    ShotQueued = 0;
-    ResetLevelEnd();
+    ResetPlay(PlayReset::NewLevel);
     PeerLinkLevelStart();
 }
 
 void ReloadLevel() {
     LoadLevel();
     InitActors();
-    ResetAlarmAndSequences();
-    ShotQueued = 0;
-    ResetLevelEnd();
+    ResetPlay(PlayReset::SameLevel);
 }
-
 
 static void Outline(int x1, int y1, int x2, int y2) {
     FillRect(x1, y1, x1, y2);
@@ -120,7 +97,7 @@ static void DrawScreenFrame() {
 static constexpr uint32_t PausePollMs = 10;
 
 static void LevelStartPause() {
-    StartPauseDone = 1;
+    Play.StartPauseDone = 1;
     for (;;) {
         PumpFrame();
         const char key = ReadPlayerKeys();
@@ -137,38 +114,38 @@ static void RunFrame() {
     SetColour(MakeColour(15, 15, 17));
     FillRect(70, 100, 570, 380);
     LockPage();
-    if (ExitState != 2 && MenuState == 0) PaletteRecover();
-    if (EditMode == 1) RunEditor();
+    if (Play.ExitState != 2 && Play.MenuState == 0) PaletteRecover();
+    if (Play.EditMode == 1) RunEditor();
     SortDrawOrder();
     RenderWorld();
-    if (MenuState == 0) StepActors();
+    if (Play.MenuState == 0) StepActors();
     UnlockPage();
     DrawScreenFrame();
     PutBlock(71, 73, IconPlay, GamePalette, 1);
     PutBlock(121, 73, IconExit, GamePalette, 1);
     PutBlock(171, 73, IconEdit, GamePalette, 1);
-    if (EditMode == 0) RunMenu();
+    if (Play.EditMode == 0) RunMenu();
     DrawStatusPanel();
     PaceFrame();
     ShowPage(1);
     FrameShown();
-    if (StartPauseDone == 0 && MenuState == 0) LevelStartPause();
+    if (Play.StartPauseDone == 0 && Play.MenuState == 0) LevelStartPause();
     // One frame before the restart the player's look is refreshed from its
     // keys, so the last frame of the destruction shows it normal again.
-    if (ActorTable[0].lower.frame == 15 && DeathState == 2) {
-        StartPauseDone = 1;
+    if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == 2) {
+        Play.StartPauseDone = 1;
         ReadPlayerKeys();
     }
 }
 
 static void PlayLevels() {
-    while (MenuState < 8) {
+    while (Play.MenuState < 8) {
         LoadLevel();
         InitActors();
         LevelStartReset();
         do RunFrame();
-        while (DeathState != 3 && ExitState != 3 && MenuState < 8);
-        if (ExitState == 3) {
+        while (Play.DeathState != 3 && Play.ExitState != 3 && Play.MenuState < 8);
+        if (Play.ExitState == 3) {
             LevelNumber = static_cast<int8_t>(LevelNumber + 1);
             if (LevelNumber > 99) {
                 LevelNumber = 0;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 extern int8_t LevelNumber;        // 0..99
-extern uint8_t StartPauseDone;    // the level-start pause has been taken
 extern uint32_t TickCalibration;  // ticks counted across a 1000 ms sleep
 extern uint32_t LastFrameTick;
 extern uint32_t FrameStartTick;

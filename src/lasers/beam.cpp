@@ -9,6 +9,7 @@
 #include "assets/catalogue.h"
 #include "lasers/direction.h"
 #include "lasers/pointtest.h"
+#include "world/play.h"
 #include "world/render.h"
 
 SpriteBlock* BeamCentreImage;
@@ -49,7 +50,7 @@ struct Point {
     int32_t x, y;
 };
 
-bool IsPlayerShooter() { return CurrentActor == 0; }
+bool IsPlayerShooter() { return Play.CurrentActor == 0; }
 
 // The white beam with green edges: the player's in the frame after its shot,
 // a robot's in the last eight frames of its firing sequence. Read afresh at
@@ -72,7 +73,7 @@ struct ScreenMap {
 ScreenMap MakeScreenMap(const ActorPart& shooter) {
     const int32_t cx = shooter.x + 22;
     const int32_t cy = shooter.y + 17;
-    return {2 * (cx - CameraX) - cx, 2 * (cy - CameraY) - cy - 40};
+    return {2 * (cx - Play.CameraX) - cx, 2 * (cy - Play.CameraY) - cy - 40};
 }
 
 inline void PlotBeamPixel(const ScreenMap& map, Point p, const SpriteBlock* image) {
@@ -83,8 +84,8 @@ inline void PlotBeamPixel(const ScreenMap& map, Point p, const SpriteBlock* imag
 
 void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3]) {
     const ActorPart& shooter = Current().lower;
-    const int32_t first = BarrelWindow.first;
-    const int32_t last = BarrelWindow.last;
+    const int32_t first = Play.BarrelWindow.first;
+    const int32_t last = Play.BarrelWindow.last;
     if (i >= first && i <= last &&
         (!IsPlayerShooter() || shooter.laser == 0 || (shooter.laser > 0 && shooter.frame > 8))) {
         PlotBeamPixel(map, p, BarrelCentreImage);

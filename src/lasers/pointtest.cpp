@@ -16,6 +16,7 @@
 #include "lasers/beam.h"
 #include "world/level.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -31,41 +32,41 @@ inline uint32_t KindAt(int32_t x, int32_t y) {
     if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(WorldWidth) ||
         static_cast<uint32_t>(y) >= static_cast<uint32_t>(WorldHeight))
         return SolidBlock;
-    return MapGrid[(x / 20) * GridRows + y / 20] & CellCodeMask;
+    return Play.MapGrid[(x / 20) * GridRows + y / 20] & CellCodeMask;
 }
 
 inline bool FreeCell(int32_t column, int32_t row) {
     return InGrid(column, row) && (Cell(column, row) & CellCodeMask) == Empty;
 }
 
-inline bool IsPlayerShooter() { return CurrentActor == 0; }
+inline bool IsPlayerShooter() { return Play.CurrentActor == 0; }
 
 // Moves the alarm point to where the robots can reach the player: the
 // player's own cell when it is floor, else the last floor cell of the 3 x 3
 // block around it, scanned row by row. Each move keeps the point it replaces.
 void RaiseAlarmAtPlayer() {
-    const ActorPart& player = ActorTable[0].lower;
+    const ActorPart& player = Play.ActorTable[0].lower;
     const int32_t cx = player.x + 22;
     const int32_t cy = player.y + 17;
     const int32_t column = cx / 20;
     const int32_t row = cy / 20;
     if (KindAt(cx, cy) == Empty) {
-        PreviousAlarmPoint = AlarmPoint;
-        AlarmPoint = {cx, cy};
+        Play.PreviousAlarmPoint = Play.AlarmPoint;
+        Play.AlarmPoint = {cx, cy};
         return;
     }
     for (int32_t r = row - 1; r <= row + 1; ++r) {
         for (int32_t c = column - 1; c <= column + 1; ++c) {
             if (!FreeCell(c, r)) continue;
-            PreviousAlarmPoint = AlarmPoint;
-            AlarmPoint = {c * 20 + 10, r * 20 + 10};
+            Play.PreviousAlarmPoint = Play.AlarmPoint;
+            Play.AlarmPoint = {c * 20 + 10, r * 20 + 10};
         }
     }
 }
 
 void ActorContact(uint8_t mode, int j) {
     ActorPart& shooter = Current().lower;
-    ActorPart& target = ActorTable[j].lower;
+    ActorPart& target = Play.ActorTable[j].lower;
     if (j == 0) {
         if (shooter.laser == 0) {
             // A robot's aiming line or probe has found the player.
@@ -73,8 +74,8 @@ void ActorContact(uint8_t mode, int j) {
             shooter.laser = 1;
             RaiseAlarmAtPlayer();
         } else if (shooter.laser > 0) {
-            if (shooter.frame > 15 && DeathState == 0 && ExitState == 0) {
-                DeathState = 1;
+            if (shooter.frame > 15 && Play.DeathState == 0 && Play.ExitState == 0) {
+                Play.DeathState = 1;
                 target.state = 2;
             }
         }
@@ -82,8 +83,8 @@ void ActorContact(uint8_t mode, int j) {
     }
     if (shooter.laser <= 0) return;  // an aiming line simply stops at the robot
     if (shooter.laser == 1 && (IsPlayerShooter() || shooter.frame > 17)) {
-        PreviousAlarmPoint = AlarmPoint;
-        AlarmPoint = {target.x + 22, target.y + 17};
+        Play.PreviousAlarmPoint = Play.AlarmPoint;
+        Play.AlarmPoint = {target.x + 22, target.y + 17};
         target.state = 2;
         target.frame = 0;
         // A probe that touches a robot mid-shot destroys it but leaves the
@@ -98,19 +99,19 @@ void ActorContact(uint8_t mode, int j) {
 }
 
 void SelectActor(int j) {
-    const ActorPart& target = ActorTable[j].lower;
-    SelectedObject = static_cast<int8_t>(2 * j + 11);
+    const ActorPart& target = Play.ActorTable[j].lower;
+    Play.SelectedObject = static_cast<int8_t>(2 * j + 11);
     const bool facingOk = target.facing >= 0 && target.facing < 8;
-    SelectedUpperImage = facingOk ? RobotBody[target.facing] : nullptr;
-    SelectedLowerImage = nullptr;
+    Play.SelectedUpperImage = facingOk ? RobotBody[target.facing] : nullptr;
+    Play.SelectedLowerImage = nullptr;
     if (target.state == 0) {
         if (facingOk && target.move >= 0 && target.move < 9) {
             const int legs = LegFrameTable[target.move][target.facing];
             const int frame = ((target.frame % 12) + 12) % 12;
-            if (legs >= 0 && legs < 9) SelectedLowerImage = RobotLegs[legs][frame];
+            if (legs >= 0 && legs < 9) Play.SelectedLowerImage = RobotLegs[legs][frame];
         }
     } else if (target.savedMove >= 0 && target.savedMove < 9) {
-        SelectedLowerImage = RobotLegs[target.savedMove][1];
+        Play.SelectedLowerImage = RobotLegs[target.savedMove][1];
     }
 }
 
@@ -119,7 +120,7 @@ void SelectActor(int j) {
 // lasers run on their own clock (the robot step) and walls leave them alone.
 void WallContact(uint8_t mode) {
     if (mode != BeamDrawMode || !IsPlayerShooter()) return;
-    ActorPart& shooter = ActorTable[0].lower;
+    ActorPart& shooter = Play.ActorTable[0].lower;
     if (shooter.laser == 1) {
         shooter.laser = 2;
         shooter.frame = 0;
@@ -130,7 +131,7 @@ void WallContact(uint8_t mode) {
 
 uint8_t StopAtWall(uint8_t mode, int8_t selection) {
     WallContact(mode);
-    if (IsPlayerShooter()) SelectedObject = selection;
+    if (IsPlayerShooter()) Play.SelectedObject = selection;
     return 1;
 }
 
@@ -145,11 +146,11 @@ inline bool InEastBand(int32_t bx) {
 }  // namespace
 
 uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
-    int count = ActorCount;
+    int count = Play.ActorCount;
     if (count > MaxActors) count = MaxActors;
     for (int j = 0; j < count; ++j) {
-        if (j == CurrentActor) continue;
-        const ActorPart& t = ActorTable[j].lower;
+        if (j == Play.CurrentActor) continue;
+        const ActorPart& t = Play.ActorTable[j].lower;
         if (t.state >= 2) continue;
         // Strict hit boxes around the centre (x + 22, y + 17): the player
         // is tall (cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5), a robot
@@ -177,11 +178,11 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
         if (mode == BeamDrawMode) {
             WallContact(mode);
         } else if (IsPlayerShooter()) {
-            ExitState = 1;
+            Play.ExitState = 1;
         }
         if (IsPlayerShooter()) {
-            SelectedObject = 50;
-            SelectedObjectImage = TransporterImage;
+            Play.SelectedObject = 50;
+            Play.SelectedObjectImage = TransporterImage;
         }
         return 1;
     }

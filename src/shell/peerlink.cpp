@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "actors/actors.h"
+#include "world/play.h"
 
 namespace {
 
@@ -114,13 +115,13 @@ void PeerLinkLevelStart() {
     // Only the first two bytes change: 0x00 and the character '0'.
     const uint32_t old = __atomic_load_n(Word(PlayerRecordOffset), __ATOMIC_ACQUIRE);
     StoreRecord(PlayerRecordOffset, (old & 0xFFFF0000u) | 0x3000u);
-    const ActorPart& partner = ActorTable[1].lower;
+    const ActorPart& partner = Play.ActorTable[1].lower;
     StoreRecord(PartnerRecordOffset, PackedActorWord(partner.x, partner.y, partner.angle, partner.state, partner.laser));
 }
 
 void PeerLinkPublishPlayer() {
     if (!Block) return;
-    const ActorPart& player = ActorTable[0].lower;
+    const ActorPart& player = Play.ActorTable[0].lower;
     StoreRecord(PlayerRecordOffset, PackedActorWord(player.x, player.y, player.angle, player.state, player.laser));
 }
 

@@ -10,13 +10,9 @@
 #include "shell/input.h"
 #include "world/level.h"
 #include "world/menu.h"
+#include "world/play.h"
 #include "world/render.h"
 
-uint8_t EditMode;
-int32_t EditCursorColumn;
-int32_t EditCursorRow;
-int8_t EditObject;
-int8_t EditRobotCounter;
 const uint32_t EditObjectTable[13] = {Empty,           WallEast,        WallWest,        WallNorth,   WallSouth,
                                       SolidBlock,      CornerNorthEast, CornerNorthWest, CornerSouthWest,
                                       CornerSouthEast, Transporter,     RobotMarker,     PlayerStart};
@@ -40,73 +36,73 @@ void MarkCell(int column, int row, uint32_t code) {
 void ReadEditorKeys() {
     if (Held(KeyLeftCtrl)) {
         if (Held(KeyLeft)) {
-            EditObject = EditObject - 1 < -1 ? 12 : EditObject - 1;
-            KeyLatch = 0;
+            Play.EditObject = Play.EditObject - 1 < -1 ? 12 : Play.EditObject - 1;
+            Play.KeyLatch = 0;
         } else if (Held(KeyRight)) {
-            EditObject = EditObject + 1 > 12 ? -1 : EditObject + 1;
-            KeyLatch = 0;
+            Play.EditObject = Play.EditObject + 1 > 12 ? -1 : Play.EditObject + 1;
+            Play.KeyLatch = 0;
         }
         return;
     }
     if (Held(KeyLeft)) {
-        if (EditCursorColumn > FirstColumn) --EditCursorColumn;
-        KeyLatch = 0;
+        if (Play.EditCursorColumn > FirstColumn) --Play.EditCursorColumn;
+        Play.KeyLatch = 0;
     } else if (Held(KeyRight)) {
-        if (EditCursorColumn < LastColumn) ++EditCursorColumn;
-        KeyLatch = 0;
+        if (Play.EditCursorColumn < LastColumn) ++Play.EditCursorColumn;
+        Play.KeyLatch = 0;
     } else if (Held(KeyUp)) {
-        if (EditCursorRow > FirstRow) --EditCursorRow;
-        KeyLatch = 0;
+        if (Play.EditCursorRow > FirstRow) --Play.EditCursorRow;
+        Play.KeyLatch = 0;
     } else if (Held(KeyDown)) {
-        if (EditCursorRow < LastRow) ++EditCursorRow;
-        KeyLatch = 0;
+        if (Play.EditCursorRow < LastRow) ++Play.EditCursorRow;
+        Play.KeyLatch = 0;
     }
 }
 
 // The player's start can only be moved by painting it elsewhere, never
 // painted over or erased.
 void Paint() {
-    uint32_t& cell = Cell(EditCursorColumn, EditCursorRow);
-    if (EditObject == PaintPlayer)
-        for (uint32_t& word : MapGrid)
+    uint32_t& cell = Cell(Play.EditCursorColumn, Play.EditCursorRow);
+    if (Play.EditObject == PaintPlayer)
+        for (uint32_t& word : Play.MapGrid)
             if (word == PlayerStart) word = Empty;
-    if (EditObject == PaintRobot) {
-        if (EditRobotCounter < RobotCounterLimit && cell != PlayerStart) cell = RobotMarker;
-    } else if (EditObject >= 0 && EditObject <= 12) {
-        if (cell != PlayerStart) cell = EditObjectTable[EditObject];
+    if (Play.EditObject == PaintRobot) {
+        if (Play.EditRobotCounter < RobotCounterLimit && cell != PlayerStart) cell = RobotMarker;
+    } else if (Play.EditObject >= 0 && Play.EditObject <= 12) {
+        if (cell != PlayerStart) cell = EditObjectTable[Play.EditObject];
     }
 }
 
 // Places the actors where their markers are. The player's preview stands ten
 // pixels lower than a loaded level puts it.
 void Recount() {
-    EditRobotCounter = 2;
-    ActorCount = 1;
+    Play.EditRobotCounter = 2;
+    Play.ActorCount = 1;
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
             const uint32_t word = Cell(column, row);
             if (word == PlayerStart) {
-                Actor& player = ActorTable[0];
+                Actor& player = Play.ActorTable[0];
                 player.upper.x = 20 * column - 11;
                 player.upper.y = 20 * row - 31;
                 player.lower.x = 20 * column - 12;
                 player.lower.y = 20 * row;
-            } else if (word == RobotMarker && EditRobotCounter < MaxActors) {
-                const int n = EditRobotCounter;
+            } else if (word == RobotMarker && Play.EditRobotCounter < MaxActors) {
+                const int n = Play.EditRobotCounter;
                 PlaceRobot(n, column, row);
-                EditRobotCounter = n + 1;
-                ActorCount = n + 1;
+                Play.EditRobotCounter = n + 1;
+                Play.ActorCount = n + 1;
             }
         }
     }
 }
 
 void CloseEditor() {
-    EditMode = 0;
+    Play.EditMode = 0;
     if (!SaveLevel()) ShowSaveFailure();
-    KeyLatch = 0;
+    Play.KeyLatch = 0;
     ReloadLevel();
-    MenuState = 6;
+    Play.MenuState = 6;
 }
 
 void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1); }
@@ -114,11 +110,11 @@ void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1)
 // Drawn before the world, so the walls of the cursor's cell and of the cells
 // south of it may cover parts of it. Entry 245 is lit only for the cursor.
 void DrawCursor() {
-    const int cx = 20 * EditCursorColumn - CameraX;
-    const int cy = 20 * EditCursorRow - CameraY;
+    const int cx = 20 * Play.EditCursorColumn - Play.CameraX;
+    const int cy = 20 * Play.EditCursorRow - Play.CameraY;
     uint8_t* colour = GamePalette[245];
-    colour[0] = EditObject == Erase ? 255 : 0;
-    colour[1] = EditObject == Erase ? 0 : 255;
+    colour[0] = Play.EditObject == Erase ? 255 : 0;
+    colour[1] = Play.EditObject == Erase ? 0 : 255;
     colour[2] = 0;
     for (int i = 0; i < 20; ++i) {
         DrawCursorPixel(2 * (cx + i), 2 * cy);
@@ -128,7 +124,7 @@ void DrawCursor() {
         DrawCursorPixel(2 * cx, 2 * (cy + i));
         DrawCursorPixel(2 * cx + 38, 2 * (cy + i));
     }
-    if (EditObject == Erase) {
+    if (Play.EditObject == Erase) {
         for (int i = 0; i < 20; ++i) {
             DrawCursorPixel(2 * (cx + i), 2 * (cy + i));
             DrawCursorPixel(2 * (cx + 19 - i), 2 * (cy + i));
@@ -140,22 +136,22 @@ void DrawCursor() {
 }  // namespace
 
 void MarkActorsInGrid() {
-    const Actor& player = ActorTable[0];
+    const Actor& player = Play.ActorTable[0];
     MarkCell((player.upper.x + 22) / 20, (player.upper.y + 45) / 20, PlayerStart);
-    for (int i = 2; i < ActorCount; ++i) {
-        const Actor& robot = ActorTable[i];
+    for (int i = 2; i < Play.ActorCount; ++i) {
+        const Actor& robot = Play.ActorTable[i];
         MarkCell((robot.upper.x + 22) / 20, (robot.upper.y + 27) / 20, RobotMarker);
     }
 }
 
 void RunEditor() {
-    if (KeyLatch) {
+    if (Play.KeyLatch) {
         ReadEditorKeys();
         Paint();
         Recount();
         if (Held(KeyEscape)) CloseEditor();
     }
     if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown) && !Held(KeyEscape) && !Held(KeySpace))
-        KeyLatch = 1;
+        Play.KeyLatch = 1;
     DrawCursor();
 }

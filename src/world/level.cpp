@@ -20,9 +20,8 @@
 #include "platform/kit.h"
 #include "shell/shell.h"
 #include "world/panel.h"
+#include "world/play.h"
 
-uint32_t MapGrid[GridColumns * GridRows];
-uint8_t CellVariant[GridColumns * GridRows];
 // Start-up writes this again before the first load; holding the same text
 // from the start keeps the buffer a valid name at every moment.
 char LevelPath[18] = "level\\earth00.dat";
@@ -129,15 +128,15 @@ void ParseLevel(const uint8_t* text, std::size_t size) {
     int seed = VariantSeed;
     int robot = 1;
 
-    std::memset(MapGrid, 0, sizeof MapGrid);
-    ActorCount = 1;
+    std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
+    Play.ActorCount = 1;
 
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
             // Column 0 multiplies by 0, so each row restarts from its own
             // number and the table comes out the same for every level.
             seed = (column * seed + row) % VariantModulus;
-            CellVariant[column * GridRows + row] = static_cast<uint8_t>(seed % 10);
+            Play.CellVariant[column * GridRows + row] = static_cast<uint8_t>(seed % 10);
 
             // A file that has run out leaves the rest of the map floor.
             const int ch = ReadCharacter(reader);
@@ -148,7 +147,7 @@ void ParseLevel(const uint8_t* text, std::size_t size) {
                 if (robot < LastRobotIndex) {
                     ++robot;
                     PlaceRobot(robot, column, row);
-                    ActorCount = static_cast<int8_t>(robot + 1);
+                    Play.ActorCount = static_cast<int8_t>(robot + 1);
                 }
             } else {
                 Cell(column, row) = CodeOfCharacter(ch);

@@ -27,15 +27,12 @@ constexpr uint32_t CellCodeMask = 0xF000;
 constexpr uint32_t PathDistanceMask = 0x07FF;
 constexpr uint32_t PathMarkBit = 0x0800;
 
-extern uint32_t MapGrid[GridColumns * GridRows];  // cell (c, r) at c * 40 + r
-extern uint8_t CellVariant[GridColumns * GridRows];
 // "level\" + world (5 characters) + two digits + ".dat", zero-terminated.
 extern char LevelPath[18];
 
 inline bool InGrid(int column, int row) {
     return column >= 0 && column < GridColumns && row >= 0 && row < GridRows;
 }
-inline uint32_t& Cell(int column, int row) { return MapGrid[column * GridRows + row]; }
 
 // Writes "earth" or "edit_" into characters 6..10 of LevelPath.
 void SetWorldName(const char* world);

@@ -14,9 +14,7 @@
 #include "shell/input.h"
 #include "world/editor.h"
 #include "world/level.h"
-
-int8_t MenuState;
-uint8_t KeyLatch;
+#include "world/play.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ void HighlightIcon() {
         for (int c = 0; c < 3; ++c) ReferencePalette[entry][c] = GamePalette[entry][c];
     GamePalette[45][0] = 0, GamePalette[45][1] = 25, GamePalette[45][2] = 0;
     GamePalette[47][0] = 0, GamePalette[47][1] = 35, GamePalette[47][2] = 0;
-    PutBlock(xs[MenuState - 1], 73, icons[MenuState - 1], GamePalette, 1);
+    PutBlock(xs[Play.MenuState - 1], 73, icons[Play.MenuState - 1], GamePalette, 1);
     for (int entry : {45, 47})
         for (int c = 0; c < 3; ++c) GamePalette[entry][c] = ReferencePalette[entry][c];
 }
@@ -53,28 +51,28 @@ void HighlightIcon() {
 void ActOnIcon() {
     HighlightIcon();
     if (!Held(KeyReturn)) return;
-    if (MenuState == PlayIcon) {
-        MenuState = Closed;
-    } else if (MenuState == ExitIcon) {
-        MenuState = Quit;
+    if (Play.MenuState == PlayIcon) {
+        Play.MenuState = Closed;
+    } else if (Play.MenuState == ExitIcon) {
+        Play.MenuState = Quit;
     } else {
-        MenuState = LevelSetting;
-        KeyLatch = 1;
+        Play.MenuState = LevelSetting;
+        Play.KeyLatch = 1;
     }
 }
 
 void ActOnLevelSetting() {
-    if (KeyLatch && (Held(KeyLeft) || Held(KeyRight))) {
+    if (Play.KeyLatch && (Held(KeyLeft) || Held(KeyRight))) {
         // At a limit the same level is reloaded all the same.
         if (Held(KeyLeft)) {
             if (LevelNumber > 0) --LevelNumber;
         } else if (LevelNumber < HighestMenuLevel) {
             ++LevelNumber;
         }
-        KeyLatch = 0;
+        Play.KeyLatch = 0;
         ReloadLevel();
     }
-    if (Held(KeyEscape)) MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 // The world is switched without the latch: holding the key reloads every frame.
@@ -86,49 +84,49 @@ void ActOnWorldSetting() {
         SetWorldName("edit_");
         ReloadLevel();
     }
-    if (Held(KeyEscape)) MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 void ActOnEditSetting() {
     if (Held(KeyLeft)) {
-        EditMode = 0;
+        Play.EditMode = 0;
     } else if (Held(KeyRight)) {
-        EditMode = 1;
-        EditCursorColumn = 16;
-        EditCursorRow = 10;
-        EditObject = -2;
+        Play.EditMode = 1;
+        Play.EditCursorColumn = 16;
+        Play.EditCursorRow = 10;
+        Play.EditObject = -2;
         SetWorldName("edit_");
         ReloadLevel();
         MarkActorsInGrid();
-        KeyLatch = 1;
+        Play.KeyLatch = 1;
     }
-    if (Held(KeyEscape)) MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 void MoveBetweenIcons() {
-    if (KeyLatch) {
+    if (Play.KeyLatch) {
         if (Held(KeyRight)) {
-            MenuState = MenuState == EditIcon ? PlayIcon : MenuState + 1;
-            KeyLatch = 0;
+            Play.MenuState = Play.MenuState == EditIcon ? PlayIcon : Play.MenuState + 1;
+            Play.KeyLatch = 0;
         } else if (Held(KeyLeft)) {
-            MenuState = MenuState == PlayIcon ? EditIcon : MenuState - 1;
-            KeyLatch = 0;
+            Play.MenuState = Play.MenuState == PlayIcon ? EditIcon : Play.MenuState - 1;
+            Play.KeyLatch = 0;
         }
     }
-    if (!Held(KeyLeft) && !Held(KeyRight)) KeyLatch = 1;
+    if (!Held(KeyLeft) && !Held(KeyRight)) Play.KeyLatch = 1;
 }
 
 void MoveBetweenSettings() {
-    if (KeyLatch && !Held(KeyLeftCtrl)) {
+    if (Play.KeyLatch && !Held(KeyLeftCtrl)) {
         if (Held(KeyDown)) {
-            MenuState = MenuState == EditSetting ? LevelSetting : MenuState + 1;
-            KeyLatch = 0;
+            Play.MenuState = Play.MenuState == EditSetting ? LevelSetting : Play.MenuState + 1;
+            Play.KeyLatch = 0;
         } else if (Held(KeyUp)) {
-            MenuState = MenuState == LevelSetting ? EditSetting : MenuState - 1;
-            KeyLatch = 0;
+            Play.MenuState = Play.MenuState == LevelSetting ? EditSetting : Play.MenuState - 1;
+            Play.KeyLatch = 0;
         }
     }
-    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown)) KeyLatch = 1;
+    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown)) Play.KeyLatch = 1;
 }
 
 void DrawSaveMessage() {
@@ -148,9 +146,9 @@ void ShowSaveFailure() { SaveMessageLeft = SaveMessageFrames; }
 void RunMenu() {
     DrawIcons();
     DrawSaveMessage();
-    if (MenuState == Closed) return;
+    if (Play.MenuState == Closed) return;
 
-    switch (MenuState) {
+    switch (Play.MenuState) {
         case PlayIcon:
         case ExitIcon:
         case EditIcon:
@@ -169,8 +167,8 @@ void RunMenu() {
             return;
     }
 
-    if (MenuState >= PlayIcon && MenuState <= EditIcon)
+    if (Play.MenuState >= PlayIcon && Play.MenuState <= EditIcon)
         MoveBetweenIcons();
-    else if (MenuState >= LevelSetting && MenuState <= EditSetting)
+    else if (Play.MenuState >= LevelSetting && Play.MenuState <= EditSetting)
         MoveBetweenSettings();
 }

@@ -9,10 +9,8 @@
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/menu.h"
+#include "world/play.h"
 #include "world/render.h"
-
-int8_t SelectedObject;
-SpriteBlock* SelectedObjectImage;
 
 constexpr int NormalText = 2;
 constexpr int HighlightedText = 11;
@@ -60,9 +58,9 @@ static void DrawLabels() {
 // wrecks among them) get no blip; nothing limits the east and south ends,
 // where the page's clipping keeps blips on the screen.
 static void DrawBlips() {
-    const int count = ActorCount < 0 ? 0 : (ActorCount > MaxActors ? MaxActors : ActorCount);
+    const int count = Play.ActorCount < 0 ? 0 : (Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount);
     for (int i = 0; i < count; ++i) {
-        const ActorPart& L = ActorTable[i].lower;
+        const ActorPart& L = Play.ActorTable[i].lower;
         const int32_t c = (L.x + 22) / 20;
         const int32_t r = (L.y + 17) / 20;
         if (c > 15 && r > 9) PutBlock(270 + 4 * c, 350 + 4 * r, i == 0 ? PlayerBlip : RobotBlip, GamePalette, 1);
@@ -72,15 +70,15 @@ static void DrawBlips() {
 // A selected robot's picture is hidden while the player fires, so the panel
 // does not flicker between the target and the shot; the transporter stays.
 static void DrawSelection() {
-    if (SelectedObject >= 10 && SelectedObject <= 49 && ActorTable[0].lower.laser == 0) {
-        PutBlock(140, 390, SelectedLowerImage, GamePalette, 1);
-        PutBlock(140, 390, SelectedUpperImage, GamePalette, 1);
+    if (Play.SelectedObject >= 10 && Play.SelectedObject <= 49 && Play.ActorTable[0].lower.laser == 0) {
+        PutBlock(140, 390, Play.SelectedLowerImage, GamePalette, 1);
+        PutBlock(140, 390, Play.SelectedUpperImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "security");
         DrawText(155, 419, MediumFont, "droid");
         DrawText(155, 448, MediumFont, "enemy");
-    } else if (SelectedObject == 50) {
-        PutBlock(160, 390, SelectedObjectImage, GamePalette, 1);
+    } else if (Play.SelectedObject == 50) {
+        PutBlock(160, 390, Play.SelectedObjectImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "transporter");
         DrawText(155, 448, MediumFont, "warp to next");
@@ -88,7 +86,7 @@ static void DrawSelection() {
     }
 }
 
-static void SettingColour(int item) { TextColour = MenuState == item ? HighlightedText : NormalText; }
+static void SettingColour(int item) { TextColour = Play.MenuState == item ? HighlightedText : NormalText; }
 
 static void DrawSettings() {
     SettingColour(4);
@@ -99,12 +97,12 @@ static void DrawSettings() {
     DrawText(550, 432, MediumFont, "%c%c%c%c%c", LevelPath[6], LevelPath[7], LevelPath[8], LevelPath[9], LevelPath[10]);
     SettingColour(6);
     DrawText(550, 450, MediumFont, "editmode:");
-    DrawText(550, 462, MediumFont, EditMode ? "on" : "off");
+    DrawText(550, 462, MediumFont, Play.EditMode ? "on" : "off");
 }
 
 void DrawStatusPanel() {
     TextColour = NormalText;
-    if (EditMode) BuildMiniMap();
+    if (Play.EditMode) BuildMiniMap();
     PutBlock(330, 386, MiniMapImage, GamePalette, 1);
     PutBlock(150, 381, PanelPicture, GamePalette, 1);
     DrawText(155, 395, MediumFont, "object:");

@@ -3,8 +3,5 @@
 #include <cstdint>
 #include "platform/kit.h"
 
-extern int8_t SelectedObject;  // 0 none, 1..9 a wall kind, 2i + 11 actor i, 50 the transporter
-extern SpriteBlock* SelectedObjectImage;
-
 void BuildMiniMap();
 void DrawStatusPanel();

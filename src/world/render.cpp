@@ -13,32 +13,27 @@
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/panel.h"
-
-int32_t CameraX;
-int32_t CameraY;
-int8_t DrawOrder[26];
-SpriteBlock* SelectedLowerImage;
-SpriteBlock* SelectedUpperImage;
+#include "world/play.h"
 
 // The actor windows of the cell steps; G is the plain floor pass.
 enum Window { W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12, G };
 
 static int ActorsInUse() {
-    if (ActorCount < 0) return 0;
-    return ActorCount > MaxActors ? MaxActors : ActorCount;
+    if (Play.ActorCount < 0) return 0;
+    return Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount;
 }
 
 void UpdateCamera() {
     int32_t focusX, focusY;
-    if (EditMode) {
-        focusX = 20 * EditCursorColumn;
-        focusY = 20 * EditCursorRow;
+    if (Play.EditMode) {
+        focusX = 20 * Play.EditCursorColumn;
+        focusY = 20 * Play.EditCursorRow;
     } else {
-        focusX = ActorTable[0].upper.x;
-        focusY = ActorTable[0].upper.y;
+        focusX = Play.ActorTable[0].upper.x;
+        focusY = Play.ActorTable[0].upper.y;
     }
-    CameraX = focusX - 160;
-    CameraY = focusY - 100;
+    Play.CameraX = focusX - 160;
+    Play.CameraY = focusY - 100;
 }
 
 // Deeper actors (further down the screen) are drawn later. This exact
@@ -47,8 +42,8 @@ void SortDrawOrder() {
     int32_t key[MaxActors];
     const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
-        key[i] = ActorTable[i].lower.y + 17;
-        DrawOrder[i] = static_cast<int8_t>(i);
+        key[i] = Play.ActorTable[i].lower.y + 17;
+        Play.DrawOrder[i] = static_cast<int8_t>(i);
     }
     for (int i = 0; i < count; ++i)
         for (int j = i; j < count; ++j)
@@ -56,9 +51,9 @@ void SortDrawOrder() {
                 const int32_t k = key[i];
                 key[i] = key[j];
                 key[j] = k;
-                const int8_t d = DrawOrder[i];
-                DrawOrder[i] = DrawOrder[j];
-                DrawOrder[j] = d;
+                const int8_t d = Play.DrawOrder[i];
+                Play.DrawOrder[i] = Play.DrawOrder[j];
+                Play.DrawOrder[j] = d;
             }
 }
 
@@ -92,7 +87,7 @@ static bool ValidDirection(int32_t value, int32_t rows) { return value >= 0 && v
 // The legs and body pictures of actor i for this frame. The P key stores
 // move 64, and a figure with any move outside 0..8 is shown standing.
 static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
-    const ActorPart& L = ActorTable[i].lower;
+    const ActorPart& L = Play.ActorTable[i].lower;
     const bool player = i == 0;
     const int facing = Wrap(L.facing, 8);
     const int column = Wrap(L.frame, 12);
@@ -125,27 +120,27 @@ static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
 }
 
 static void DrawActor(int i, bool maySelect) {
-    const ActorPart& U = ActorTable[i].upper;
-    const ActorPart& L = ActorTable[i].lower;
+    const ActorPart& U = Play.ActorTable[i].upper;
+    const ActorPart& L = Play.ActorTable[i].lower;
     SpriteBlock* legs;
     SpriteBlock* body;
     ChooseImages(i, &legs, &body);
-    if (CameraX + 10 < L.x && L.x < CameraX + 310 && CameraY + 10 < L.y - 10 && L.y - 10 < CameraY + 190)
-        PutBlock(2 * (L.x - CameraX) - 4, 2 * (L.y - 14 - CameraY), legs, GamePalette, 1);
-    if (CameraX + 10 < U.x && U.x < CameraX + 310 && CameraY + 10 < U.y && U.y < CameraY + 190)
-        PutBlock(2 * (U.x - CameraX) - 4, 2 * (U.y - 4 - CameraY), body, GamePalette, 1);
-    if (maySelect && SelectedObject == 2 * i + 11) {
-        SelectedLowerImage = legs;
-        SelectedUpperImage = body;
+    if (Play.CameraX + 10 < L.x && L.x < Play.CameraX + 310 && Play.CameraY + 10 < L.y - 10 && L.y - 10 < Play.CameraY + 190)
+        PutBlock(2 * (L.x - Play.CameraX) - 4, 2 * (L.y - 14 - Play.CameraY), legs, GamePalette, 1);
+    if (Play.CameraX + 10 < U.x && U.x < Play.CameraX + 310 && Play.CameraY + 10 < U.y && U.y < Play.CameraY + 190)
+        PutBlock(2 * (U.x - Play.CameraX) - 4, 2 * (U.y - 4 - Play.CameraY), body, GamePalette, 1);
+    if (maySelect && Play.SelectedObject == 2 * i + 11) {
+        Play.SelectedLowerImage = legs;
+        Play.SelectedUpperImage = body;
     }
 }
 
 static void ActorPass(Window window, int32_t cx, int32_t cy, bool maySelect = true) {
     const int count = ActorsInUse();
     for (int k = 0; k < count; ++k) {
-        const int i = DrawOrder[k];
+        const int i = Play.DrawOrder[k];
         if (i < 0 || i >= count) continue;
-        const ActorPart& L = ActorTable[i].lower;
+        const ActorPart& L = Play.ActorTable[i].lower;
         if (InWindow(window, L.x, L.y, cx, cy)) DrawActor(i, maySelect);
     }
 }
@@ -180,9 +175,9 @@ static void DrawCell(int c, int r) {
     const int32_t cy = 20 * r;
     const uint32_t code = InGrid(c, r) ? (Cell(c, r) & CellCodeMask) : Empty;
     CellImages at;
-    at.visible = CameraX + 10 < cx && cx < CameraX + 310 && CameraY + 10 < cy - 21 && cy - 21 < CameraY + 190;
-    at.x = 2 * (cx - CameraX) - 2;
-    at.y = 2 * (cy - 21 - CameraY);
+    at.visible = Play.CameraX + 10 < cx && cx < Play.CameraX + 310 && Play.CameraY + 10 < cy - 21 && cy - 21 < Play.CameraY + 190;
+    at.x = 2 * (cx - Play.CameraX) - 2;
+    at.y = 2 * (cy - 21 - Play.CameraY);
     switch (code) {
         case WallNorth:
             ActorPass(W1, cx, cy);
@@ -213,7 +208,7 @@ static void DrawCell(int c, int r) {
             DrawNorth(at);
             DrawWest(at);
             DrawEast(at);
-            DrawSouth(at, CellVariant[c * GridRows + r] % 10);
+            DrawSouth(at, Play.CellVariant[c * GridRows + r] % 10);
             ActorPass(W8, cx, cy);
             break;
         case CornerNorthWest:
@@ -244,7 +239,7 @@ static void DrawCell(int c, int r) {
 }
 
 void RenderWorld() {
-    if (ExitState == 2) WarpOutGlow();
-    for (int32_t r = CameraY / 20 + 1; r < (CameraY + 400) / 20; ++r)
-        for (int32_t c = CameraX / 20 + 1; c < (CameraX + 320) / 20; ++c) DrawCell(c, r);
+    if (Play.ExitState == 2) WarpOutGlow();
+    for (int32_t r = Play.CameraY / 20 + 1; r < (Play.CameraY + 400) / 20; ++r)
+        for (int32_t c = Play.CameraX / 20 + 1; c < (Play.CameraX + 320) / 20; ++c) DrawCell(c, r);
 }

@@ -18,6 +18,7 @@
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -39,29 +40,29 @@ TEST(Dump, LineHoldsEveryFieldInOrder) {
 
     std::strcpy(LevelPath, "level\\edit_07.dat");
     LevelNumber = 7;
-    MenuState = 4;
-    EditMode = 1;
-    DeathState = 2;
-    ExitState = 1;
-    SelectedObject = 13;
-    ShotQueued = 1;
-    CameraX = -5;
-    CameraY = 160;
-    AlarmPoint = {410, 307};
-    PreviousAlarmPoint = {12, 34};
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 0;
-    EditCursorColumn = 16;
-    EditCursorRow = 28;
-    EditObject = -2;
-    ActorCount = 2;
-    ActorTable[0].upper = {1, 2, 3, 99, 99, 99, 99, 99, 99, 99};
-    ActorTable[0].lower = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-    ActorTable[1].upper = {-1, -2, -3, 0, 0, 0, 0, 0, 0, 0};
-    ActorTable[1].lower = {-4, -5, -6, -7, -8, -9, -10, -11, -12, -13};
-    ActorTable[2].lower.x = 555;  // beyond ActorCount: not written
-    std::memset(MapGrid, 0, sizeof MapGrid);
-    MapGrid[1] = 0x01020304;  // cell (0, 1)
+    Play.MenuState = 4;
+    Play.EditMode = 1;
+    Play.DeathState = 2;
+    Play.ExitState = 1;
+    Play.SelectedObject = 13;
+    Play.ShotQueued = 1;
+    Play.CameraX = -5;
+    Play.CameraY = 160;
+    Play.AlarmPoint = {410, 307};
+    Play.PreviousAlarmPoint = {12, 34};
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 0;
+    Play.EditCursorColumn = 16;
+    Play.EditCursorRow = 28;
+    Play.EditObject = -2;
+    Play.ActorCount = 2;
+    Play.ActorTable[0].upper = {1, 2, 3, 99, 99, 99, 99, 99, 99, 99};
+    Play.ActorTable[0].lower = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    Play.ActorTable[1].upper = {-1, -2, -3, 0, 0, 0, 0, 0, 0, 0};
+    Play.ActorTable[1].lower = {-4, -5, -6, -7, -8, -9, -10, -11, -12, -13};
+    Play.ActorTable[2].lower.x = 555;  // beyond ActorCount: not written
+    std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
+    Play.MapGrid[1] = 0x01020304;  // cell (0, 1)
     for (int i = 0; i < 19; ++i) {
         GamePalette[WarpColours[i]][0] = static_cast<uint8_t>(i);
         GamePalette[WarpColours[i]][1] = static_cast<uint8_t>(20 + i);

@@ -14,6 +14,7 @@
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/panel.h"
+#include "world/play.h"
 
 namespace {
 
@@ -28,44 +29,44 @@ TEST(ReloadLevel, ResetsThePlayStateButNotTheMenuOrEditor) {
     std::strcpy(LevelPath, "level\\earth03.dat");
     LevelNumber = 3;
 
-    MenuState = 5;
-    EditMode = 1;
-    KeyLatch = 1;
-    ShotQueued = 1;
-    DeathState = 2;
-    ExitState = 2;
-    StartPauseDone = 1;
-    SelectedObject = 13;
-    FieldRebuildRequest = 0;
-    FieldRebuildActive = 0;
-    AlarmPoint = {1, 2};
-    PreviousAlarmPoint = {3, 4};
-    ActorTable[0].lower.x = 999;
+    Play.MenuState = 5;
+    Play.EditMode = 1;
+    Play.KeyLatch = 1;
+    Play.ShotQueued = 1;
+    Play.DeathState = 2;
+    Play.ExitState = 2;
+    Play.StartPauseDone = 1;
+    Play.SelectedObject = 13;
+    Play.FieldRebuildRequest = 0;
+    Play.FieldRebuildActive = 0;
+    Play.AlarmPoint = {1, 2};
+    Play.PreviousAlarmPoint = {3, 4};
+    Play.ActorTable[0].lower.x = 999;
 
     ReloadLevel();
 
     // The player's start is cell (19, 12): lower part at (20c - 2, 20r - 7)
     // or wherever the actor table puts it; its centre is lower + (22, 17).
-    const Actor& player = ActorTable[0];
+    const Actor& player = Play.ActorTable[0];
     EXPECT_NE(player.lower.x, 999);
     EXPECT_EQ((player.lower.x + 22) / 20, 19);
     EXPECT_EQ((player.lower.y + 17) / 20, 12);
-    EXPECT_EQ(AlarmPoint.x, player.lower.x + 22);
-    EXPECT_EQ(AlarmPoint.y, player.lower.y + 17);
-    EXPECT_EQ(PreviousAlarmPoint.x, AlarmPoint.x);
-    EXPECT_EQ(PreviousAlarmPoint.y, AlarmPoint.y);
-    EXPECT_EQ(FieldRebuildRequest, 1);
-    EXPECT_EQ(FieldRebuildActive, 1);
-    EXPECT_EQ(DeathState, 0);
-    EXPECT_EQ(ExitState, 0);
-    EXPECT_EQ(ShotQueued, 0);
-    EXPECT_EQ(StartPauseDone, 0);
-    EXPECT_EQ(SelectedObject, 0);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(Play.AlarmPoint.x, player.lower.x + 22);
+    EXPECT_EQ(Play.AlarmPoint.y, player.lower.y + 17);
+    EXPECT_EQ(Play.PreviousAlarmPoint.x, Play.AlarmPoint.x);
+    EXPECT_EQ(Play.PreviousAlarmPoint.y, Play.AlarmPoint.y);
+    EXPECT_EQ(Play.FieldRebuildRequest, 1);
+    EXPECT_EQ(Play.FieldRebuildActive, 1);
+    EXPECT_EQ(Play.DeathState, 0);
+    EXPECT_EQ(Play.ExitState, 0);
+    EXPECT_EQ(Play.ShotQueued, 0);
+    EXPECT_EQ(Play.StartPauseDone, 0);
+    EXPECT_EQ(Play.SelectedObject, 0);
+    EXPECT_EQ(Play.ActorCount, 3);
 
-    EXPECT_EQ(MenuState, 5);
-    EXPECT_EQ(EditMode, 1);
-    EXPECT_EQ(KeyLatch, 1);
+    EXPECT_EQ(Play.MenuState, 5);
+    EXPECT_EQ(Play.EditMode, 1);
+    EXPECT_EQ(Play.KeyLatch, 1);
     EXPECT_EQ(LevelNumber, 3);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lasers_fixture.h"
+#include "world/play.h"
 
 namespace {
 
@@ -62,10 +63,10 @@ struct TraceTest : LaserTest {
     // (140, 200) a world point (wx, wy) of its beam lands on screen at
     // (wx + 20, wy - 140).
     ActorPart& Shooter(int index) {
-        CurrentActor = static_cast<int8_t>(index);
+        Play.CurrentActor = static_cast<int8_t>(index);
         if (index != 0) PlayerFarAway();
-        CameraX = 140;
-        CameraY = 200;
+        Play.CameraX = 140;
+        Play.CameraY = 200;
         return PlaceActor(index, 300, 300);
     }
     static uint16_t Screen(int sx, int sy) { return PagePixels(1)[sy * PageWidth + sx]; }
@@ -87,12 +88,12 @@ struct TraceTest : LaserTest {
 TEST_F(TraceTest, AimingLineEastWithBarrel) {
     REQUIRE_KIT();
     Shooter(0);
-    BarrelWindow = {5, 15};
+    Play.BarrelWindow = {5, 15};
     SetCell(16, 15, SolidBlock);
     ActorPart& beyond = PlaceActor(3, 330, 300);  // only the second pass reaches it
     const int32_t n = TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
     EXPECT_EQ(n, 19);
-    EXPECT_EQ(SelectedObject, 5);
+    EXPECT_EQ(Play.SelectedObject, 5);
     EXPECT_EQ(beyond.state, 0);
     for (int i = 0; i <= 38; ++i) {
         SCOPED_TRACE(i);
@@ -123,7 +124,7 @@ TEST_F(TraceTest, RobotFiringBeamSouthEast) {
     ActorPart& robot = Shooter(2);
     robot.laser = 1;
     robot.frame = 20;
-    BarrelWindow = {7, 13};
+    Play.BarrelWindow = {7, 13};
     SetCell(17, 17, SolidBlock);  // x, y 340..359: (339, 339) already stops
     const int32_t n = TraceBeam(BeamDrawMode, 2000, 300, 300, 45);
     EXPECT_EQ(n, 78);  // 39 diagonal steps of 2 moves
@@ -160,7 +161,7 @@ TEST_F(TraceTest, PlayersBeamTheFrameAfterTheShot) {
     ActorPart& player = Shooter(0);
     player.laser = 2;
     player.frame = 1;
-    BarrelWindow = {5, 15};
+    Play.BarrelWindow = {5, 15};
     SetCell(16, 15, SolidBlock);
     TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
     EXPECT_EQ(player.laser, 2);
@@ -181,7 +182,7 @@ TEST_F(TraceTest, CooledDownShotDrawsNoBarrelAndNoBlast) {
     ActorPart& player = Shooter(0);
     player.laser = 2;
     player.frame = 0;
-    BarrelWindow = {5, 15};
+    Play.BarrelWindow = {5, 15};
     SetCell(16, 15, SolidBlock);
     TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
     EXPECT_EQ(player.laser, 0);
@@ -207,7 +208,7 @@ TEST_F(TraceTest, FirstPointAlreadyStopped) {
         SetUp();
         ActorPart& player = Shooter(0);
         player.laser = 1;
-        BarrelWindow = {5, 15};
+        Play.BarrelWindow = {5, 15};
         SetCell(16, 15, SolidBlock);
         SetCell(17, 17, SolidBlock);
         EXPECT_EQ(TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle), c.n);
@@ -237,7 +238,7 @@ TEST_F(TraceTest, LineStepperBetweenTheAxes) {
         SCOPED_TRACE(c.angle);
         SetUp();
         Shooter(0);
-        BarrelWindow = {0, -1};
+        Play.BarrelWindow = {0, -1};
         TraceBeam(BeamDrawMode, 2000, 300, 305, c.angle);
         for (int k = 0; k < 8; ++k) {
             SCOPED_TRACE(k);
@@ -273,7 +274,7 @@ TEST_F(TraceTest, SecondPassRestartsTheStepper) {
         SCOPED_TRACE(c.angle);
         SetUp();
         Shooter(0);
-        BarrelWindow = {0, -1};
+        Play.BarrelWindow = {0, -1};
         ActorPart& target = PlaceActor(3, c.targetX, c.targetY);
         const int x0 = 400, y0 = 350;
         TraceBeam(BeamDrawMode, 2000, x0, y0, c.angle);
@@ -314,7 +315,7 @@ TEST_F(TraceTest, BarrelAndBlastByShooterAndFrame) {
         ActorPart& s = Shooter(c.shooter);
         s.laser = c.laser;
         s.frame = c.frame;
-        BarrelWindow = {5, 15};
+        Play.BarrelWindow = {5, 15};
         SetCell(16, 15, SolidBlock);
         TraceBeam(BeamDrawMode, 2000, 300, 305, 0);
         const int barrelColour = c.shooter == 0 ? 110 : 180;
@@ -362,7 +363,7 @@ TEST_F(TraceTest, BeamEdgesInEveryOctant) {
         ActorPart& robot = Shooter(2);
         robot.laser = 1;
         robot.frame = 16;  // firing, but not yet destroying robots
-        BarrelWindow = {0, -1};
+        Play.BarrelWindow = {0, -1};
         const bool xMajor = angle <= 45 || (angle >= 136 && angle <= 225) || angle >= 316;
         const int sx = (angle < 90 || angle > 270) ? 1 : -1;
         const int sy = angle < 180 ? 1 : -1;
@@ -417,7 +418,7 @@ TEST_F(TraceTest, DiagonalEdgesPastTheDiagonals) {
         ActorPart& robot = Shooter(2);
         robot.laser = 1;
         robot.frame = 16;
-        BarrelWindow = {0, -1};
+        Play.BarrelWindow = {0, -1};
         const int x0 = 400, y0 = 350;
         ActorPart& target = PlaceActor(3, x0 + c.targetX, y0 + c.targetY);
         TraceBeam(BeamDrawMode, 2000, x0, y0, c.angle);
@@ -463,14 +464,14 @@ TEST_F(TraceTest, TunedEntriesChangeTheFarPath) {
         SCOPED_TRACE(c.angle);
         SetUp();
         Shooter(0);
-        CameraX = c.cameraX;
-        BarrelWindow = {0, -1};
+        Play.CameraX = c.cameraX;
+        Play.BarrelWindow = {0, -1};
         TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle);
         std::copy(PagePixels(1), PagePixels(1) + PageWidth * PageHeight, tuned);
         SetUp();
         Shooter(0);
-        CameraX = c.cameraX;
-        BarrelWindow = {0, -1};
+        Play.CameraX = c.cameraX;
+        Play.BarrelWindow = {0, -1};
         const Direction base = DirectionTable[c.mirrorOf];
         DirectionTable[c.angle] = {c.angle < 270 ? -base.dx : base.dx, -base.dy};
         TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle);
@@ -512,9 +513,9 @@ TEST_F(TraceTest, ScreenBoundsAreStrict) {
         SCOPED_TRACE(c.angle);
         SetUp();
         Shooter(0);
-        CameraX = c.cameraX;
-        CameraY = c.cameraY;
-        BarrelWindow = {0, -1};
+        Play.CameraX = c.cameraX;
+        Play.CameraY = c.cameraY;
+        Play.BarrelWindow = {0, -1};
         SetCell(c.column, c.row, SolidBlock);
         TraceBeam(BeamDrawMode, 2000, c.x, c.y, c.angle);
         EXPECT_EQ(Screen(c.lastDrawnX, c.lastDrawnY), ColourOf(27));
@@ -526,7 +527,7 @@ TEST_F(TraceTest, ScreenBoundsAreStrict) {
 TEST_F(TraceTest, ProbesNeverDraw) {
     REQUIRE_KIT();
     Shooter(0);
-    BarrelWindow = {0, 15};
+    Play.BarrelWindow = {0, 15};
     EXPECT_EQ(TraceBeam(BeamProbeMode, 6, 300, 305, 0), 6);
     EXPECT_FALSE(ProbeBlocked());
     EXPECT_EQ(LitPixels(), 0);
@@ -539,7 +540,7 @@ TEST_F(TraceTest, FiringShootersProbesNeverDraw) {
     ActorPart& robot = Shooter(2);
     robot.laser = 1;
     robot.frame = 20;
-    BarrelWindow = {0, 2};
+    Play.BarrelWindow = {0, 2};
     EXPECT_EQ(TraceBeam(BeamProbeMode, 6, 300, 305, 0), 6);
     EXPECT_FALSE(ProbeBlocked());
     EXPECT_EQ(LitPixels(), 0);
@@ -559,7 +560,7 @@ TEST_F(TraceTest, AngleOutsideTheCircle) {
         SetUp();
         ActorPart& player = Shooter(0);
         player.laser = 1;
-        BarrelWindow = {0, 15};
+        Play.BarrelWindow = {0, 15};
         ActorPart& robot = PlaceActor(3, 302, 305);
         EXPECT_EQ(TraceBeam(BeamDrawMode, 2000, 300, 305, angle), 0);
         EXPECT_EQ(robot.state, 0);
@@ -591,7 +592,7 @@ TEST_F(TracerLogic, ShooterColoursAndBeamCentreImage) {
             ClearWorld();
             PlayerFarAway();
             ActorPart& s = PlaceActor(c.shooter, 300, 300);
-            CurrentActor = static_cast<int8_t>(c.shooter);
+            Play.CurrentActor = static_cast<int8_t>(c.shooter);
             s.laser = c.laser;
             s.frame = c.frame;
             SetEntry(202, 0, 0, 0);
@@ -616,7 +617,7 @@ TEST_F(TracerLogic, ProbeMovesStraightAndDiagonal) {
         SCOPED_TRACE(k);
         ClearWorld();
         PlayerFarAway();
-        CurrentActor = 2;
+        Play.CurrentActor = 2;
         PlaceActor(2, 300, 300);
         // Box of robot 3: cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11.
         PlaceActor(3, 400 + k + 2, 400);
@@ -643,7 +644,7 @@ TEST_F(TracerLogic, ProbeDirections) {
         SCOPED_TRACE(c.angle);
         ClearWorld();
         PlayerFarAway();
-        CurrentActor = 2;
+        Play.CurrentActor = 2;
         PlaceActor(2, 100, 100);
         // A robot box (9 wide, 16 high, spanning bx0..bx0 + 8, by0..by0 + 15)
         // that holds the beam's second point but not its first.
@@ -662,14 +663,14 @@ TEST_F(TracerLogic, ProbeDirections) {
 TEST_F(TracerLogic, BeamMeetingNothing) {
     ActorPart& player = PlaceActor(0, 300, 300);
     player.laser = 1;
-    CurrentActor = 0;
+    Play.CurrentActor = 0;
     // At 30 degrees 2000 moves are about 1268 pixels east and 732 south: from
     // (5, 30) the beam stays inside the open 64 x 40 grid.
     const int32_t n = TraceBeam(BeamDrawMode, 2000, 5, 30, 30);
     EXPECT_GE(n, 2000);
     EXPECT_LE(n, 2002);
     EXPECT_EQ(player.laser, 1);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Play.SelectedObject, 0);
     // With a wall at the far end it would have struck.
     SetCell(63, 37, SolidBlock);
     SetCell(63, 38, SolidBlock);
@@ -677,7 +678,7 @@ TEST_F(TracerLogic, BeamMeetingNothing) {
     SetCell(62, 38, SolidBlock);
     TraceBeam(BeamDrawMode, 2000, 5, 30, 30);
     EXPECT_EQ(player.laser, 2);
-    EXPECT_EQ(SelectedObject, 5);
+    EXPECT_EQ(Play.SelectedObject, 5);
 }
 
 // ProbeBlocked starts at (lower.x + 25, lower.y + 19): a solid block whose
@@ -686,7 +687,7 @@ TEST_F(TracerLogic, BeamMeetingNothing) {
 // move, which is not a block.
 TEST_F(TracerLogic, ProbeBlockedBoundary) {
     PlayerFarAway();
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     SetCell(20, 15, SolidBlock);  // x 400..419, y 300..319
     ActorPart& robot = PlaceActor(2, 0, 0);
     robot.y = 310 - 19;
@@ -706,7 +707,7 @@ TEST_F(TracerLogic, ProbeBlockedBoundary) {
 // a wall to the east keeps the probe from ever reaching the player to the
 // west, whose touch would have made the robot open fire.
 TEST_F(TracerLogic, ProbeBlockedStopsAtTheFirstBlockedDirection) {
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     ActorPart& robot = PlaceActor(2, 0, 0);
     robot.x = 394 - 25;
     robot.y = 310 - 19;

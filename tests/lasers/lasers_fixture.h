@@ -18,22 +18,23 @@
 #include "world/render.h"
 
 #include "support/world.h"
+#include "world/play.h"
 
 namespace lasertest {
 
 inline void ClearWorld() {
     support::ResetPlayState();
-    BarrelWindow = {0, -1};
+    Play.BarrelWindow = {0, -1};
     BuildDirectionTable();
 }
 
 // Puts actor j with its centre (lower.x + 22, lower.y + 17) at (cx, cy) and
 // makes sure ActorCount covers it.
 inline ActorPart& PlaceActor(int j, int cx, int cy) {
-    ActorPart& a = ActorTable[j].lower;
+    ActorPart& a = Play.ActorTable[j].lower;
     a.x = cx - 22;
     a.y = cy - 17;
-    if (ActorCount < j + 1) ActorCount = static_cast<int8_t>(j + 1);
+    if (Play.ActorCount < j + 1) Play.ActorCount = static_cast<int8_t>(j + 1);
     return a;
 }
 

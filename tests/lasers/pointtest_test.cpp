@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "lasers_fixture.h"
+#include "world/play.h"
 
 namespace {
 
@@ -62,20 +63,20 @@ TEST_F(PointTest, IsolatedWallShapesStopTheirRegions) {
         int own = 0, total = 0, bandStops = 0;
         for (int bx = WallX - 20; bx < WallX + 40; ++bx) {
             for (int by = WallY - 20; by < WallY + 40; ++by) {
-                SelectedObject = 0;
+                Play.SelectedObject = 0;
                 const uint8_t stop = BeamPointTest(BeamDrawMode, bx, by);
                 ASSERT_LE(stop, 1);
                 if (!stop) {
-                    EXPECT_EQ(SelectedObject, 0);
+                    EXPECT_EQ(Play.SelectedObject, 0);
                     continue;
                 }
                 ++total;
                 const bool inside = bx >= WallX && bx < WallX + 20 && by >= WallY && by < WallY + 20;
                 own += inside;
-                if (SelectedObject == 0)
+                if (Play.SelectedObject == 0)
                     ++bandStops;
                 else
-                    EXPECT_EQ(SelectedObject, s.selection) << bx << "," << by;
+                    EXPECT_EQ(Play.SelectedObject, s.selection) << bx << "," << by;
                 // Inside its own cell the stop follows the shape, except that
                 // the first two columns of an east-side shape are looked up in
                 // the floor cell west of it and pass.
@@ -115,14 +116,14 @@ TEST_F(PointTest, EastWallStopsLaterAwayFromItsMiddleRow) {
 TEST_F(PointTest, BandStopHasNoEffects) {
     PlaceActor(0, 1100, 700).laser = 1;
     SetCell(WallColumn, WallRow, CornerNorthEast);
-    SelectedObject = 33;
+    Play.SelectedObject = 33;
     EXPECT_EQ(BeamPointTest(BeamDrawMode, WallX + 21, WallY + 15), 1);
-    EXPECT_EQ(SelectedObject, 33);
-    EXPECT_EQ(ActorTable[0].lower.laser, 1);
+    EXPECT_EQ(Play.SelectedObject, 33);
+    EXPECT_EQ(Play.ActorTable[0].lower.laser, 1);
     // The corner's own test on the east cell's offsets is a wall contact.
     EXPECT_EQ(BeamPointTest(BeamDrawMode, WallX + 20, WallY + 1), 1);
-    EXPECT_EQ(SelectedObject, 6);
-    EXPECT_EQ(ActorTable[0].lower.laser, 2);
+    EXPECT_EQ(Play.SelectedObject, 6);
+    EXPECT_EQ(Play.ActorTable[0].lower.laser, 2);
     EXPECT_EQ(BeamPointTest(BeamDrawMode, WallX + 20, WallY + 2), 0);
 }
 
@@ -131,12 +132,12 @@ TEST_F(PointTest, EastWallBesideEastWall) {
     SetCell(WallColumn, WallRow, WallEast);
     SetCell(WallColumn + 1, WallRow, WallEast);
     const int x = WallX + 20;  // the second wall cell
-    SelectedObject = 0;
+    Play.SelectedObject = 0;
     EXPECT_EQ(BeamPointTest(BeamDrawMode, x + 1, WallY + 10), 1);  // band of the first
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Play.SelectedObject, 0);
     EXPECT_EQ(BeamPointTest(BeamDrawMode, x + 0, WallY + 10), 0);
     EXPECT_EQ(BeamPointTest(BeamDrawMode, x + 9, WallY + 10), 1);
-    EXPECT_EQ(SelectedObject, 1);
+    EXPECT_EQ(Play.SelectedObject, 1);
     EXPECT_EQ(BeamPointTest(BeamDrawMode, x + 8, WallY + 10), 0);
 }
 
@@ -147,11 +148,11 @@ TEST_F(PointTest, FirstMatchingKindDecides) {
     SetCell(WallColumn + 1, WallRow, WallWest);
     const int bx = WallX + 20, by = WallY;  // ox 0, oy 0 of the west wall cell
     EXPECT_EQ(BeamPointTest(BeamProbeMode, bx, by), 1);
-    EXPECT_EQ(SelectedObject, 2);
+    EXPECT_EQ(Play.SelectedObject, 2);
     SetCell(WallColumn, WallRow, WallEast);  // now looked up first, and misses
-    SelectedObject = 0;
+    Play.SelectedObject = 0;
     EXPECT_EQ(BeamPointTest(BeamProbeMode, bx, by), 0);
-    EXPECT_EQ(SelectedObject, 0);
+    EXPECT_EQ(Play.SelectedObject, 0);
 
     // A west wall in the point's own cell comes before a north-east corner
     // two pixels west.
@@ -162,7 +163,7 @@ TEST_F(PointTest, FirstMatchingKindDecides) {
     // The corner's band column would stop here, but the north wall decides.
     EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 21, WallY + 15), 0);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 20, WallY + 1), 1);
-    EXPECT_EQ(SelectedObject, 3);  // the north wall's, not the corner's 6
+    EXPECT_EQ(Play.SelectedObject, 3);  // the north wall's, not the corner's 6
 
     // Solid blocks come before the transporter.
     ClearWorld();
@@ -170,8 +171,8 @@ TEST_F(PointTest, FirstMatchingKindDecides) {
     SetCell(WallColumn, WallRow, SolidBlock);
     SetCell(WallColumn + 1, WallRow + 1, Transporter);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 20, WallY + 20), 1);
-    EXPECT_EQ(SelectedObject, 5);
-    EXPECT_EQ(ExitState, 0);
+    EXPECT_EQ(Play.SelectedObject, 5);
+    EXPECT_EQ(Play.ExitState, 0);
 }
 
 TEST_F(PointTest, SolidBlockStopsOnePixelEarlyOnDiagonals) {
@@ -186,9 +187,9 @@ TEST_F(PointTest, SolidBlockStopsOnePixelEarlyOnDiagonals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bx << "," << c.by);
-        SelectedObject = 0;
+        Play.SelectedObject = 0;
         EXPECT_EQ(BeamPointTest(BeamProbeMode, c.bx, c.by), c.stop);
-        EXPECT_EQ(SelectedObject, c.stop ? 5 : 0);
+        EXPECT_EQ(Play.SelectedObject, c.stop ? 5 : 0);
     }
 }
 
@@ -208,9 +209,9 @@ TEST_F(PointTest, OutsideTheGridIsSolid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bx << "," << c.by);
-        SelectedObject = 0;
+        Play.SelectedObject = 0;
         EXPECT_EQ(BeamPointTest(BeamDrawMode, c.bx, c.by), c.stop);
-        EXPECT_EQ(SelectedObject, c.stop ? 5 : 0);
+        EXPECT_EQ(Play.SelectedObject, c.stop ? 5 : 0);
     }
     // An east wall in the last column keeps its shape; its band column
     // would lie beyond the grid, which is solid anyway.
@@ -250,7 +251,7 @@ TEST_F(PointTest, SweepAroundTheGridEdge) {
 
 TEST_F(PointTest, HitBoxesAreStrict) {
     // A robot's box: cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11.
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     PlaceActor(2, 300, 300);
     PlayerFarAway();
     PlaceActor(3, 500, 300);
@@ -268,7 +269,7 @@ TEST_F(PointTest, HitBoxesAreStrict) {
     // The player's box: cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5. A
     // robot that is already firing (frame below 16) touches it harmlessly.
     ClearWorld();
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     ActorPart& robot = PlaceActor(2, 300, 300);
     robot.laser = 1;
     robot.frame = 3;
@@ -283,7 +284,7 @@ TEST_F(PointTest, HitBoxesAreStrict) {
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 608, 400), 0);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 600, 385), 0);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 600, 405), 0);
-    EXPECT_EQ(DeathState, 0);
+    EXPECT_EQ(Play.DeathState, 0);
     EXPECT_EQ(robot.laser, 1);
 }
 
@@ -294,7 +295,7 @@ TEST_F(PointTest, ActorsBeforeWallsAndLowestIndexFirst) {
     ActorPart& low = PlaceActor(3, 510, 310);   // over the solid block
     ActorPart& high = PlaceActor(4, 512, 312);  // overlapping robot 3
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 511, 311), 1);
-    EXPECT_EQ(SelectedObject, 2 * 3 + 11);
+    EXPECT_EQ(Play.SelectedObject, 2 * 3 + 11);
     EXPECT_EQ(low.state, 2);
     EXPECT_EQ(high.state, 0);
     EXPECT_EQ(player.laser, 2);
@@ -302,13 +303,13 @@ TEST_F(PointTest, ActorsBeforeWallsAndLowestIndexFirst) {
     // Robot 3 is now destroyed: the beam passes it and finds robot 4.
     player.laser = 1;
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 511, 311), 1);
-    EXPECT_EQ(SelectedObject, 2 * 4 + 11);
+    EXPECT_EQ(Play.SelectedObject, 2 * 4 + 11);
     EXPECT_EQ(high.state, 2);
 
     // Both destroyed: the solid block stops the beam.
     player.laser = 1;
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 511, 311), 1);
-    EXPECT_EQ(SelectedObject, 5);
+    EXPECT_EQ(Play.SelectedObject, 5);
 
     // Destroyed robots on floor let the beam pass.
     SetCell(25, 15, Empty);
@@ -317,13 +318,13 @@ TEST_F(PointTest, ActorsBeforeWallsAndLowestIndexFirst) {
 
 TEST_F(PointTest, ShootersOwnBoxAndActorsBeyondTheCountPass) {
     PlayerFarAway();
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     PlaceActor(2, 400, 300);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 400, 300), 0);
     PlaceActor(5, 600, 300);
-    ActorCount = 5;  // actor 5 is not in use
+    Play.ActorCount = 5;  // actor 5 is not in use
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 600, 300), 0);
-    ActorCount = 6;
+    Play.ActorCount = 6;
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 600, 300), 1);
 }
 
@@ -334,24 +335,24 @@ TEST_F(PointTest, RobotTouchingThePlayerOpensFire) {
         ActorPart& player = PlaceActor(0, 500, 300);  // cell (25, 15), floor
         ActorPart& robot = PlaceActor(shooter, 300, 300);
         robot.frame = 7;
-        CurrentActor = static_cast<int8_t>(shooter);
-        AlarmPoint = {40, 50};
-        PreviousAlarmPoint = {1, 2};
+        Play.CurrentActor = static_cast<int8_t>(shooter);
+        Play.AlarmPoint = {40, 50};
+        Play.PreviousAlarmPoint = {1, 2};
         Cell(25, 15) = 0x0123;  // path field bits only: still floor
         for (uint8_t mode : {BeamDrawMode, BeamProbeMode}) {
             robot.laser = 0;
             robot.frame = 7;
-            AlarmPoint = {40, 50};
+            Play.AlarmPoint = {40, 50};
             EXPECT_EQ(BeamPointTest(mode, 500, 300), 1);
             EXPECT_EQ(robot.frame, -1);
             EXPECT_EQ(robot.laser, 1);
-            EXPECT_EQ(AlarmPoint.x, 500);  // the player's centre
-            EXPECT_EQ(AlarmPoint.y, 300);
-            EXPECT_EQ(PreviousAlarmPoint.x, 40);
-            EXPECT_EQ(PreviousAlarmPoint.y, 50);
+            EXPECT_EQ(Play.AlarmPoint.x, 500);  // the player's centre
+            EXPECT_EQ(Play.AlarmPoint.y, 300);
+            EXPECT_EQ(Play.PreviousAlarmPoint.x, 40);
+            EXPECT_EQ(Play.PreviousAlarmPoint.y, 50);
             EXPECT_EQ(player.state, 0);
-            EXPECT_EQ(DeathState, 0);
-            EXPECT_EQ(SelectedObject, 0);  // only the player's beam selects
+            EXPECT_EQ(Play.DeathState, 0);
+            EXPECT_EQ(Play.SelectedObject, 0);  // only the player's beam selects
         }
     }
 }
@@ -363,30 +364,30 @@ TEST_F(PointTest, AlarmGoesToTheLastFreeCellAroundAPlayerInAWall) {
     SetCell(26, 14, Empty);
     Cell(24, 16) = 0x0007;  // floor with path bits
     ActorPart& robot = PlaceActor(2, 300, 300);
-    CurrentActor = 2;
-    AlarmPoint = {40, 50};
-    PreviousAlarmPoint = {1, 2};
+    Play.CurrentActor = 2;
+    Play.AlarmPoint = {40, 50};
+    Play.PreviousAlarmPoint = {1, 2};
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 510, 310), 1);
     EXPECT_EQ(robot.laser, 1);
-    EXPECT_EQ(AlarmPoint.x, 24 * 20 + 10);  // row below, left: last in scan order
-    EXPECT_EQ(AlarmPoint.y, 16 * 20 + 10);
-    EXPECT_EQ(PreviousAlarmPoint.x, 26 * 20 + 10);  // row above, right: the one before
-    EXPECT_EQ(PreviousAlarmPoint.y, 14 * 20 + 10);
+    EXPECT_EQ(Play.AlarmPoint.x, 24 * 20 + 10);  // row below, left: last in scan order
+    EXPECT_EQ(Play.AlarmPoint.y, 16 * 20 + 10);
+    EXPECT_EQ(Play.PreviousAlarmPoint.x, 26 * 20 + 10);  // row above, right: the one before
+    EXPECT_EQ(Play.PreviousAlarmPoint.y, 14 * 20 + 10);
 
     // No free cell: both points stay, but the robot still opens fire.
     SetCell(26, 14, SolidBlock);
     SetCell(24, 16, Transporter);
     robot.laser = 0;
     robot.frame = 9;
-    AlarmPoint = {40, 50};
-    PreviousAlarmPoint = {1, 2};
+    Play.AlarmPoint = {40, 50};
+    Play.PreviousAlarmPoint = {1, 2};
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 510, 310), 1);
     EXPECT_EQ(robot.laser, 1);
     EXPECT_EQ(robot.frame, -1);
-    EXPECT_EQ(AlarmPoint.x, 40);
-    EXPECT_EQ(AlarmPoint.y, 50);
-    EXPECT_EQ(PreviousAlarmPoint.x, 1);
-    EXPECT_EQ(PreviousAlarmPoint.y, 2);
+    EXPECT_EQ(Play.AlarmPoint.x, 40);
+    EXPECT_EQ(Play.AlarmPoint.y, 50);
+    EXPECT_EQ(Play.PreviousAlarmPoint.x, 1);
+    EXPECT_EQ(Play.PreviousAlarmPoint.y, 2);
 }
 
 // At the map's edge the block around the player reaches past the grid; those
@@ -396,11 +397,11 @@ TEST_F(PointTest, AlarmScanAtTheGridEdge) {
     for (int c = 0; c <= 1; ++c)
         for (int r = 4; r <= 6; ++r) SetCell(c, r, SolidBlock);
     SetCell(1, 4, Empty);
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     PlaceActor(2, 300, 300);
     EXPECT_EQ(BeamPointTest(BeamProbeMode, 10, 110), 1);
-    EXPECT_EQ(AlarmPoint.x, 30);
-    EXPECT_EQ(AlarmPoint.y, 90);
+    EXPECT_EQ(Play.AlarmPoint.x, 30);
+    EXPECT_EQ(Play.AlarmPoint.y, 90);
 }
 
 TEST_F(PointTest, FiringRobotKillsThePlayerOnlyLateInItsShot) {
@@ -416,18 +417,18 @@ TEST_F(PointTest, FiringRobotKillsThePlayerOnlyLateInItsShot) {
         ClearWorld();
         ActorPart& player = PlaceActor(0, 500, 300);
         ActorPart& robot = PlaceActor(2, 300, 300);
-        CurrentActor = 2;
+        Play.CurrentActor = 2;
         robot.laser = 1;
         robot.frame = c.frame;
-        DeathState = c.death;
-        ExitState = c.exit;
-        AlarmPoint = {40, 50};
+        Play.DeathState = c.death;
+        Play.ExitState = c.exit;
+        Play.AlarmPoint = {40, 50};
         EXPECT_EQ(BeamPointTest(BeamDrawMode, 500, 300), 1);
         EXPECT_EQ(player.state, c.killed ? 2 : 0);
-        EXPECT_EQ(DeathState, c.killed ? 1 : c.death);
+        EXPECT_EQ(Play.DeathState, c.killed ? 1 : c.death);
         EXPECT_EQ(robot.laser, 1);
         EXPECT_EQ(robot.frame, c.frame);
-        EXPECT_EQ(AlarmPoint.x, 40);
+        EXPECT_EQ(Play.AlarmPoint.x, 40);
     }
 }
 
@@ -456,20 +457,20 @@ TEST_F(PointTest, FiringBeamsDestroyRobots) {
         ClearWorld();
         PlaceActor(0, 1100, 700);
         if (c.shooter != 0) PlaceActor(c.shooter, 300, 300);
-        ActorPart& s = ActorTable[c.shooter].lower;
-        CurrentActor = static_cast<int8_t>(c.shooter);
+        ActorPart& s = Play.ActorTable[c.shooter].lower;
+        Play.CurrentActor = static_cast<int8_t>(c.shooter);
         s.laser = c.laser;
         s.frame = c.frame;
         ActorPart& target = PlaceActor(3, 500, 300);
         target.frame = 9;
-        AlarmPoint = {40, 50};
-        PreviousAlarmPoint = {1, 2};
+        Play.AlarmPoint = {40, 50};
+        Play.PreviousAlarmPoint = {1, 2};
         EXPECT_EQ(BeamPointTest(c.mode, 501, 301), 1);
         EXPECT_EQ(target.state, c.destroyed ? 2 : 0);
         EXPECT_EQ(target.frame, c.destroyed ? 0 : 9);
-        EXPECT_EQ(AlarmPoint.x, c.destroyed ? 500 : 40);
-        EXPECT_EQ(AlarmPoint.y, c.destroyed ? 300 : 50);
-        EXPECT_EQ(PreviousAlarmPoint.x, c.destroyed ? 40 : 1);
+        EXPECT_EQ(Play.AlarmPoint.x, c.destroyed ? 500 : 40);
+        EXPECT_EQ(Play.AlarmPoint.y, c.destroyed ? 300 : 50);
+        EXPECT_EQ(Play.PreviousAlarmPoint.x, c.destroyed ? 40 : 1);
         EXPECT_EQ(s.laser, c.laserAfter);
         EXPECT_EQ(s.frame, c.frameAfter);
     }
@@ -492,8 +493,8 @@ TEST_F(PointTest, WallContactSpendsAndReturnsOnlyThePlayersDrawnShot) {
             ClearWorld();
             PlayerFarAway();
             if (c.shooter != 0) PlaceActor(c.shooter, 300, 300);
-            ActorPart& s = ActorTable[c.shooter].lower;
-            CurrentActor = static_cast<int8_t>(c.shooter);
+            ActorPart& s = Play.ActorTable[c.shooter].lower;
+            Play.CurrentActor = static_cast<int8_t>(c.shooter);
             s.laser = c.laser;
             s.frame = c.frame;
             SetCell(WallColumn, WallRow, kind);
@@ -514,30 +515,30 @@ TEST_F(PointTest, TransporterEndsTheLevelOnlyForThePlayersProbe) {
         player.laser = 1;
         SetCell(WallColumn, WallRow, kind);
         EXPECT_EQ(BeamPointTest(BeamDrawMode, WallX + 5, WallY + 5), 1);
-        EXPECT_EQ(ExitState, 0);
+        EXPECT_EQ(Play.ExitState, 0);
         EXPECT_EQ(player.laser, 2);
-        EXPECT_EQ(SelectedObject, 50);
-        EXPECT_EQ(SelectedObjectImage, &transporter);
+        EXPECT_EQ(Play.SelectedObject, 50);
+        EXPECT_EQ(Play.SelectedObjectImage, &transporter);
 
-        SelectedObject = 0;
-        SelectedObjectImage = nullptr;
+        Play.SelectedObject = 0;
+        Play.SelectedObjectImage = nullptr;
         player.laser = 1;
         EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 5, WallY + 5), 1);
-        EXPECT_EQ(ExitState, 1);
+        EXPECT_EQ(Play.ExitState, 1);
         EXPECT_EQ(player.laser, 1);
-        EXPECT_EQ(SelectedObject, 50);
-        EXPECT_EQ(SelectedObjectImage, &transporter);
+        EXPECT_EQ(Play.SelectedObject, 50);
+        EXPECT_EQ(Play.SelectedObjectImage, &transporter);
 
         // A robot's probe only stops there.
-        ExitState = 0;
-        SelectedObject = 0;
-        SelectedObjectImage = nullptr;
-        CurrentActor = 2;
+        Play.ExitState = 0;
+        Play.SelectedObject = 0;
+        Play.SelectedObjectImage = nullptr;
+        Play.CurrentActor = 2;
         PlaceActor(2, 300, 300);
         EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX - 1, WallY - 1), 1);
-        EXPECT_EQ(ExitState, 0);
-        EXPECT_EQ(SelectedObject, 0);
-        EXPECT_EQ(SelectedObjectImage, nullptr);
+        EXPECT_EQ(Play.ExitState, 0);
+        EXPECT_EQ(Play.SelectedObject, 0);
+        EXPECT_EQ(Play.SelectedObjectImage, nullptr);
     }
 }
 
@@ -557,38 +558,38 @@ TEST_F(PointTest, PlayersBeamSelectsTheRobotAndItsImages) {
     robot.frame = 14;
     robot.savedMove = 4;
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 500, 300), 1);
-    EXPECT_EQ(SelectedObject, 21);
-    EXPECT_EQ(SelectedUpperImage, &bodies[3]);
-    EXPECT_EQ(SelectedLowerImage, &legs[2][2]);
+    EXPECT_EQ(Play.SelectedObject, 21);
+    EXPECT_EQ(Play.SelectedUpperImage, &bodies[3]);
+    EXPECT_EQ(Play.SelectedLowerImage, &legs[2][2]);
 
     robot.facing = 0;
     robot.frame = 23;
     BeamPointTest(BeamDrawMode, 500, 300);
-    EXPECT_EQ(SelectedUpperImage, &bodies[0]);
-    EXPECT_EQ(SelectedLowerImage, &legs[6][11]);
+    EXPECT_EQ(Play.SelectedUpperImage, &bodies[0]);
+    EXPECT_EQ(Play.SelectedLowerImage, &legs[6][11]);
 
     // Scanning (state 1): the standing frame of the put-aside move.
     robot.state = 1;
     BeamPointTest(BeamProbeMode, 500, 300);
-    EXPECT_EQ(SelectedLowerImage, &legs[4][1]);
+    EXPECT_EQ(Play.SelectedLowerImage, &legs[4][1]);
 
     // A shot destroys the robot first, so it is selected as standing too.
     robot.state = 0;
-    ActorTable[0].lower.laser = 1;
+    Play.ActorTable[0].lower.laser = 1;
     BeamPointTest(BeamDrawMode, 500, 300);
     EXPECT_EQ(robot.state, 2);
-    EXPECT_EQ(SelectedObject, 21);
-    EXPECT_EQ(SelectedLowerImage, &legs[4][1]);
+    EXPECT_EQ(Play.SelectedObject, 21);
+    EXPECT_EQ(Play.SelectedLowerImage, &legs[4][1]);
 
     // A robot's beam selects nothing.
     ClearWorld();
     PlayerFarAway();
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     PlaceActor(2, 300, 300);
     PlaceActor(5, 500, 300);
     EXPECT_EQ(BeamPointTest(BeamDrawMode, 500, 300), 1);
-    EXPECT_EQ(SelectedObject, 0);
-    EXPECT_EQ(SelectedUpperImage, nullptr);
+    EXPECT_EQ(Play.SelectedObject, 0);
+    EXPECT_EQ(Play.SelectedUpperImage, nullptr);
 }
 
 TEST_F(PointTest, WallSelectionCodes) {
@@ -600,13 +601,13 @@ TEST_F(PointTest, WallSelectionCodes) {
         // Every shape covers the offset (10, 10): the single walls' tips lie
         // at 9 or 11, the corners' diagonals pass next to it.
         EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 10, WallY + 10), 1);
-        EXPECT_EQ(SelectedObject, s.selection);
+        EXPECT_EQ(Play.SelectedObject, s.selection);
         // A robot's stop there changes nothing.
-        SelectedObject = 0;
-        CurrentActor = 2;
+        Play.SelectedObject = 0;
+        Play.CurrentActor = 2;
         PlaceActor(2, 300, 300);
         EXPECT_EQ(BeamPointTest(BeamProbeMode, WallX + 10, WallY + 10), 1);
-        EXPECT_EQ(SelectedObject, 0);
+        EXPECT_EQ(Play.SelectedObject, 0);
     }
 }
 

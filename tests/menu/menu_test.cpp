@@ -16,6 +16,7 @@
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/menu.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
     }
     // Opens the editor on edit_00 the way the edit-mode setting does.
     static void OpenEditor() {
-        MenuState = 6;
+        Play.MenuState = 6;
         MenuFrame({KeyRight});
         std::memset(KeyState, 0, sizeof KeyState);
     }
@@ -67,36 +68,36 @@ TEST_F(Menu, ReturnOnTheIconsResumesQuitsOrOpensTheSettings) {
         int8_t state, after;
     } cases[] = {{1, 0}, {2, 8}, {3, 4}};
     for (auto c : cases) {
-        MenuState = c.state;
-        KeyLatch = 0;
+        Play.MenuState = c.state;
+        Play.KeyLatch = 0;
         MenuFrame({KeyReturn});
-        EXPECT_EQ(MenuState, c.after);
+        EXPECT_EQ(Play.MenuState, c.after);
     }
-    EXPECT_EQ(KeyLatch, 1) << "the settings start with the latch set";
+    EXPECT_EQ(Play.KeyLatch, 1) << "the settings start with the latch set";
 }
 
 TEST_F(Menu, EachPressMovesOneIcon) {
-    MenuState = 3;
-    KeyLatch = 1;
+    Play.MenuState = 3;
+    Play.KeyLatch = 1;
     MenuFrame({KeyLeft});
     MenuFrame();
     MenuFrame({KeyLeft});
     MenuFrame();
     MenuFrame({KeyRight});
-    EXPECT_EQ(MenuState, 2);  // 3 -> 2 -> 1 -> 2
+    EXPECT_EQ(Play.MenuState, 2);  // 3 -> 2 -> 1 -> 2
 
     MenuFrame();
     for (int i = 0; i < 5; ++i) MenuFrame({KeyRight});
-    EXPECT_EQ(MenuState, 3) << "holding Right moves once";
+    EXPECT_EQ(Play.MenuState, 3) << "holding Right moves once";
     MenuFrame();
     MenuFrame({KeyRight});
-    EXPECT_EQ(MenuState, 1) << "3 wraps to 1";
+    EXPECT_EQ(Play.MenuState, 1) << "3 wraps to 1";
 }
 
 TEST_F(Menu, TheHighlightLeavesThePaletteAsItWas) {
     GamePalette[45][1] = 13;
     GamePalette[47][1] = 17;
-    MenuState = 2;
+    Play.MenuState = 2;
     MenuFrame();
     EXPECT_EQ(GamePalette[45][1], 13);
     EXPECT_EQ(GamePalette[47][1], 17);
@@ -109,14 +110,14 @@ TEST_F(Menu, LevelSettingReloadsWithinZeroToNinety) {
         int after;
     } cases[] = {{90, KeyRight, 90}, {0, KeyLeft, 0}, {89, KeyRight, 90}, {1, KeyLeft, 0}};
     for (auto c : cases) {
-        MenuState = 4;
-        KeyLatch = 1;
+        Play.MenuState = 4;
+        Play.KeyLatch = 1;
         LevelNumber = static_cast<int8_t>(c.level);
         Scribble();
         MenuFrame({c.key});
         EXPECT_EQ(LevelNumber, c.after);
         EXPECT_TRUE(Reloaded()) << "level " << c.level;
-        EXPECT_EQ(KeyLatch, 0);
+        EXPECT_EQ(Play.KeyLatch, 0);
         Scribble();
         MenuFrame({c.key});
         EXPECT_FALSE(Reloaded()) << "one reload per press";
@@ -124,7 +125,7 @@ TEST_F(Menu, LevelSettingReloadsWithinZeroToNinety) {
 }
 
 TEST_F(Menu, WorldSettingReloadsEveryFrameWhileHeld) {
-    MenuState = 5;
+    Play.MenuState = 5;
     for (int frame = 0; frame < 3; ++frame) {
         Scribble();
         MenuFrame({KeyRight});
@@ -136,51 +137,51 @@ TEST_F(Menu, WorldSettingReloadsEveryFrameWhileHeld) {
 }
 
 TEST_F(Menu, SettingsWrapAndLeftCtrlBlocksUpAndDown) {
-    MenuState = 6;
-    KeyLatch = 1;
+    Play.MenuState = 6;
+    Play.KeyLatch = 1;
     MenuFrame({KeyDown});
-    EXPECT_EQ(MenuState, 4);
+    EXPECT_EQ(Play.MenuState, 4);
     MenuFrame();
     MenuFrame({KeyUp, KeyLeftCtrl});
-    EXPECT_EQ(MenuState, 4);
+    EXPECT_EQ(Play.MenuState, 4);
     MenuFrame();
     MenuFrame({KeyUp});
-    EXPECT_EQ(MenuState, 6);
+    EXPECT_EQ(Play.MenuState, 6);
 }
 
 TEST_F(Menu, EscapeLeadsFromTheSettingsBackToTheEditIcon) {
     for (int8_t state : {4, 5, 6}) {
-        MenuState = state;
+        Play.MenuState = state;
         MenuFrame({KeyEscape});
-        EXPECT_EQ(MenuState, 3) << int(state);
+        EXPECT_EQ(Play.MenuState, 3) << int(state);
     }
     for (int8_t state : {1, 2, 3}) {
-        MenuState = state;
+        Play.MenuState = state;
         MenuFrame({KeyEscape});
-        EXPECT_EQ(MenuState, state);
+        EXPECT_EQ(Play.MenuState, state);
     }
 }
 
 TEST_F(Menu, TheEditModeSettingOpensTheEditorOnItsLevel) {
     OpenEditor();
-    EXPECT_EQ(EditMode, 1);
-    EXPECT_EQ(MenuState, 6);
-    EXPECT_EQ(EditCursorColumn, 16);
-    EXPECT_EQ(EditCursorRow, 10);
-    EXPECT_EQ(EditObject, -2);
+    EXPECT_EQ(Play.EditMode, 1);
+    EXPECT_EQ(Play.MenuState, 6);
+    EXPECT_EQ(Play.EditCursorColumn, 16);
+    EXPECT_EQ(Play.EditCursorRow, 10);
+    EXPECT_EQ(Play.EditObject, -2);
     EXPECT_STREQ(WorldName(), "edit_");
     EXPECT_EQ(Cell(20, 12), PlayerStart);
     EXPECT_EQ(Cell(26, 12), RobotMarker);
     EXPECT_EQ(Cell(30, 14), RobotMarker);
-    EXPECT_EQ(ActorCount, 4);
+    EXPECT_EQ(Play.ActorCount, 4);
     UpdateCamera();
-    EXPECT_EQ(CameraX, 160);
-    EXPECT_EQ(CameraY, 100);
+    EXPECT_EQ(Play.CameraX, 160);
+    EXPECT_EQ(Play.CameraY, 100);
 }
 
 TEST_F(Menu, MovingWithAnObjectPaintsATrail) {
     OpenEditor();
-    EditObject = 3;
+    Play.EditObject = 3;
     EditorFrame();
     for (int step = 0; step < 3; ++step) {
         EditorFrame({KeyRight});
@@ -188,18 +189,18 @@ TEST_F(Menu, MovingWithAnObjectPaintsATrail) {
     }
     for (int column = 16; column <= 19; ++column) EXPECT_EQ(Cell(column, 10), WallNorth) << column;
     EXPECT_EQ(Cell(20, 10), Empty);
-    EXPECT_EQ(EditCursorColumn, 19);
+    EXPECT_EQ(Play.EditCursorColumn, 19);
 }
 
 TEST_F(Menu, ThePlayerStartMovesAndIsNeverErased) {
     OpenEditor();
-    EditCursorColumn = 20;
-    EditCursorRow = 12;
-    EditObject = 0;  // erasing the start cell does nothing
+    Play.EditCursorColumn = 20;
+    Play.EditCursorRow = 12;
+    Play.EditObject = 0;  // erasing the start cell does nothing
     EditorFrame();
     EXPECT_EQ(Cell(20, 12), PlayerStart);
 
-    EditObject = 12;
+    Play.EditObject = 12;
     EditorFrame({KeyRight});
     EditorFrame();
     EditorFrame({KeyRight});
@@ -207,40 +208,40 @@ TEST_F(Menu, ThePlayerStartMovesAndIsNeverErased) {
     EXPECT_EQ(Cell(20, 12), Empty);
     EXPECT_EQ(Cell(21, 12), Empty) << "a cell the start leaves becomes floor";
     // The preview stands ten pixels lower than a loaded level puts the player.
-    EXPECT_EQ(ActorTable[0].lower.x, 20 * 22 - 12);
-    EXPECT_EQ(ActorTable[0].lower.y, 20 * 12);
-    EXPECT_EQ(ActorTable[0].upper.y, 20 * 12 - 31);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 20 * 22 - 12);
+    EXPECT_EQ(Play.ActorTable[0].lower.y, 20 * 12);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, 20 * 12 - 31);
 }
 
 TEST_F(Menu, PaintingOverARobotRenumbersTheRest) {
     OpenEditor();
-    EditCursorColumn = 26;
-    EditCursorRow = 12;
-    EditObject = 5;
+    Play.EditCursorColumn = 26;
+    Play.EditCursorRow = 12;
+    Play.EditObject = 5;
     EditorFrame();
     EXPECT_EQ(Cell(26, 12), SolidBlock);
-    EXPECT_EQ(ActorCount, 3);
-    EXPECT_EQ(ActorTable[2].lower.x, 30 * 20 - 12);  // the robot of row 14 is now actor 2
-    EXPECT_EQ(ActorTable[2].lower.y, 14 * 20 - 7);
+    EXPECT_EQ(Play.ActorCount, 3);
+    EXPECT_EQ(Play.ActorTable[2].lower.x, 30 * 20 - 12);  // the robot of row 14 is now actor 2
+    EXPECT_EQ(Play.ActorTable[2].lower.y, 14 * 20 - 7);
 
-    EditCursorColumn = 30;
-    EditCursorRow = 14;
-    EditObject = 0;
+    Play.EditCursorColumn = 30;
+    Play.EditCursorRow = 14;
+    Play.EditObject = 0;
     EditorFrame();
-    EXPECT_EQ(ActorCount, 1) << "no robot left";
+    EXPECT_EQ(Play.ActorCount, 1) << "no robot left";
 }
 
 TEST_F(Menu, NoMoreThan21Robots) {
     OpenEditor();
-    EditObject = 11;
+    Play.EditObject = 11;
     int painted = 0;
     for (int column = 31; column <= 60 && painted < 30; ++column, ++painted) {
-        EditCursorColumn = column;
-        EditCursorRow = 20;
-        KeyLatch = 1;
+        Play.EditCursorColumn = column;
+        Play.EditCursorRow = 20;
+        Play.KeyLatch = 1;
         EditorFrame();
     }
-    EXPECT_EQ(ActorCount, 2 + 21);
+    EXPECT_EQ(Play.ActorCount, 2 + 21);
     // The level brought two robots, so nineteen more could be painted.
     EXPECT_EQ(Cell(31 + 18, 20), RobotMarker);
     EXPECT_EQ(Cell(31 + 19, 20), Empty);
@@ -249,39 +250,39 @@ TEST_F(Menu, NoMoreThan21Robots) {
 TEST_F(Menu, AKeyAtTheBoundStillTakesTheLatch) {
     OpenEditor();
     EditorFrame({KeyLeft});
-    EXPECT_EQ(EditCursorColumn, 16);
-    EXPECT_EQ(KeyLatch, 0);
+    EXPECT_EQ(Play.EditCursorColumn, 16);
+    EXPECT_EQ(Play.KeyLatch, 0);
     EditorFrame({KeyRight, KeyLeft});
-    EXPECT_EQ(EditCursorColumn, 16) << "nothing until every key is released";
+    EXPECT_EQ(Play.EditCursorColumn, 16) << "nothing until every key is released";
     EditorFrame();
     EditorFrame({KeyRight});
-    EXPECT_EQ(EditCursorColumn, 17);
+    EXPECT_EQ(Play.EditCursorColumn, 17);
 }
 
 TEST_F(Menu, TheObjectWrapsAtBothEnds) {
     OpenEditor();
     EditorFrame({KeyLeftCtrl, KeyLeft});
-    EXPECT_EQ(EditObject, 12) << "from -2";
+    EXPECT_EQ(Play.EditObject, 12) << "from -2";
     EditorFrame();
     EditorFrame({KeyLeftCtrl, KeyRight});
-    EXPECT_EQ(EditObject, -1) << "from 12";
+    EXPECT_EQ(Play.EditObject, -1) << "from 12";
     EditorFrame();
     EditorFrame({KeyLeftCtrl, KeyDown});
-    EXPECT_EQ(EditObject, -1);
-    EXPECT_EQ(EditCursorRow, 10) << "Up and Down do nothing with Left Ctrl";
+    EXPECT_EQ(Play.EditObject, -1);
+    EXPECT_EQ(Play.EditCursorRow, 10) << "Up and Down do nothing with Left Ctrl";
 }
 
 TEST_F(Menu, EscapeSavesReloadsAndReturnsToTheMenu) {
     OpenEditor();
-    EditCursorColumn = 17;
-    EditCursorRow = 10;
-    EditObject = 10;
+    Play.EditCursorColumn = 17;
+    Play.EditCursorRow = 10;
+    Play.EditObject = 10;
     EditorFrame();
-    const int previewY = ActorTable[0].upper.y;
+    const int previewY = Play.ActorTable[0].upper.y;
     EditorFrame({KeyEscape});
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(MenuState, 6);
-    EXPECT_EQ(KeyLatch, 0);
+    EXPECT_EQ(Play.EditMode, 0);
+    EXPECT_EQ(Play.MenuState, 6);
+    EXPECT_EQ(Play.KeyLatch, 0);
 
     const std::string saved = UserFile("edit_00.dat");
     ASSERT_EQ(saved.size(), 40u * 66u);
@@ -290,9 +291,9 @@ TEST_F(Menu, EscapeSavesReloadsAndReturnsToTheMenu) {
     EXPECT_EQ(saved.substr(10 * 66, 66), expectedRow10 + "\r\n");
     EXPECT_EQ(saved.substr(12 * 66 + 20, 7), "a00000b");
     EXPECT_EQ(saved.substr(14 * 66 + 30, 1), "b");
-    EXPECT_EQ(ActorTable[0].upper.y, previewY - 10) << "reloaded, standing where a loaded level puts it";
+    EXPECT_EQ(Play.ActorTable[0].upper.y, previewY - 10) << "reloaded, standing where a loaded level puts it";
     EXPECT_EQ(Cell(20, 12), Empty) << "outside the editor the start is floor";
-    EXPECT_EQ(ActorCount, 4);
+    EXPECT_EQ(Play.ActorCount, 4);
 }
 
 // A save that cannot be written (here the user folder cannot be made, even by
@@ -311,16 +312,16 @@ TEST_F(Menu, AFailedSaveKeepsTheOldFileAndSaysSo) {
     GamePalette[11][0] = GamePalette[11][1] = GamePalette[11][2] = 61;
 
     OpenEditor();
-    ASSERT_EQ(EditMode, 1);
-    EditCursorColumn = 17;
-    EditObject = 5;
+    ASSERT_EQ(Play.EditMode, 1);
+    Play.EditCursorColumn = 17;
+    Play.EditObject = 5;
     EditorFrame();
     ASSERT_EQ(Cell(17, 10), SolidBlock);
     testing::internal::CaptureStderr();
     EditorFrame({KeyEscape});
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(MenuState, 6);
+    EXPECT_EQ(Play.EditMode, 0);
+    EXPECT_EQ(Play.MenuState, 6);
     EXPECT_NE(said.find("could not save level\\edit_00.dat"), std::string::npos) << said;
     EXPECT_EQ(scenario::ReadFile(data / "level" / "edit_00.dat"), original);
     EXPECT_EQ(Cell(17, 10), Empty) << "the level read back is the earlier one";

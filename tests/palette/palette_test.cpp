@@ -4,6 +4,7 @@
 #include "actors/actors.h"
 #include "actors/palette.h"
 #include "assets/catalogue.h"
+#include "world/play.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ Rgb Entry(int i) { return {GamePalette[i][0], GamePalette[i][1], GamePalette[i][
 void StartLevel() {
     for (int i = 0; i < 256; ++i) GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = 33;
     InitPalette();
-    ActorTable[0].lower.frame = 3;
-    ExitState = 0;
+    Play.ActorTable[0].lower.frame = 3;
+    Play.ExitState = 0;
 }
 
 TEST(Palette, InitPaletteSetsRestingAndFixedColours) {
@@ -41,7 +42,7 @@ TEST(Palette, RestingEntriesStayPut) {
     EXPECT_EQ(Entry(95), (Rgb{17, 17, 27}));
     EXPECT_EQ(Entry(11), (Rgb{61, 61, 61}));
     EXPECT_EQ(Entry(42), (Rgb{0, 47, 63}));
-    EXPECT_EQ(WarpInFading, 0);
+    EXPECT_EQ(Play.WarpInFading, 0);
 }
 
 TEST(Palette, Entry11GlowsAndSettlesBelowItsRestingRed) {
@@ -84,8 +85,8 @@ TEST(Palette, WarpInFadesForNineFrames) {
     int fadingFrames = 0;
     for (int i = 0; i < 15; ++i) {
         PaletteRecover();
-        fadingFrames += WarpInFading;
-        EXPECT_EQ(WarpInFading, i < 9 ? 1 : 0) << "frame " << i;
+        fadingFrames += Play.WarpInFading;
+        EXPECT_EQ(Play.WarpInFading, i < 9 ? 1 : 0) << "frame " << i;
     }
     EXPECT_EQ(fadingFrames, 9);
     EXPECT_EQ(GamePalette[95][0], 17);
@@ -94,7 +95,7 @@ TEST(Palette, WarpInFadesForNineFrames) {
 TEST(Palette, PlayerFrame15SnapsTwelveRedsOutsideAWarp) {
     StartLevel();
     for (int i = 0; i < 16; ++i) WarpOutGlow();
-    ActorTable[0].lower.frame = 15;
+    Play.ActorTable[0].lower.frame = 15;
     PaletteRecover();
     for (int entry : {92, 91, 90, 111, 110, 34, 36, 39, 162, 56, 58, 60})
         EXPECT_EQ(GamePalette[entry][0], ReferencePalette[entry][0]) << entry;
@@ -103,7 +104,7 @@ TEST(Palette, PlayerFrame15SnapsTwelveRedsOutsideAWarp) {
 
     // While an exit runs the snap waits.
     for (int i = 0; i < 16; ++i) WarpOutGlow();
-    ExitState = 1;
+    Play.ExitState = 1;
     PaletteRecover();
     EXPECT_EQ(GamePalette[92][0], 57);
 }

@@ -16,6 +16,7 @@
 #include "actors/actors.h"
 #include "shell/peerlink.h"
 #include "support/scenario.h"
+#include "world/play.h"
 
 namespace {
 
@@ -66,14 +67,14 @@ TEST(PeerLink, LevelStartAndPlayFramesWriteTheRecords) {
     ASSERT_TRUE(OpenPeerLink(name.c_str()));
     EXPECT_EQ(RefCount(), 1);
 
-    ActorTable[1].lower = {};
-    ActorTable[1].lower.x = 1000;
-    ActorTable[1].lower.y = 500;
-    ActorTable[1].lower.angle = 300;
-    ActorTable[1].lower.state = 1;
-    ActorTable[0].lower.x = 250;
-    ActorTable[0].lower.y = 300;
-    ActorTable[0].lower.angle = 45;
+    Play.ActorTable[1].lower = {};
+    Play.ActorTable[1].lower.x = 1000;
+    Play.ActorTable[1].lower.y = 500;
+    Play.ActorTable[1].lower.angle = 300;
+    Play.ActorTable[1].lower.state = 1;
+    Play.ActorTable[0].lower.x = 250;
+    Play.ActorTable[0].lower.y = 300;
+    Play.ActorTable[0].lower.angle = 45;
     PeerLinkPublishPlayer();
     PeerLinkLevelStart();
     const uint8_t* block = PeerLinkBlock();

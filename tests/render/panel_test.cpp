@@ -14,6 +14,7 @@
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -73,33 +74,33 @@ protected:
         RobotBlip = Filled(1, 1, RobotBlipColour);
         CrossHairImage = Filled(1, 1, CrossHairColour);
         std::memcpy(LevelPath, "level\\earth07.dat", 18);
-        std::memset(MapGrid, 0, sizeof MapGrid);
-        std::memset(ActorTable, 0, sizeof ActorTable);
-        ActorCount = 1;
-        ActorTable[0].lower.x = ParkX;
-        ActorTable[0].lower.y = ParkY;
-        SelectedObject = 0;
-        SelectedLowerImage = SelectedUpperImage = SelectedObjectImage = nullptr;
+        std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
+        std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
+        Play.ActorCount = 1;
+        Play.ActorTable[0].lower.x = ParkX;
+        Play.ActorTable[0].lower.y = ParkY;
+        Play.SelectedObject = 0;
+        Play.SelectedLowerImage = Play.SelectedUpperImage = Play.SelectedObjectImage = nullptr;
         PanelPicture = MiniMapImage = nullptr;
-        MenuState = 0;
-        EditMode = 0;
+        Play.MenuState = 0;
+        Play.EditMode = 0;
         DrawPage(1);
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
     }
 };
 
 TEST_F(PanelTest, BlipsOnlyEastOfColumn15AndSouthOfRow9) {
-    ActorCount = 5;
-    ActorTable[0].lower.x = 20 * 20 - 22 + 5;  // cell (20, 15)
-    ActorTable[0].lower.y = 15 * 20 - 17 + 5;
-    ActorTable[1].lower.x = ParkX;              // parked in the holding area
-    ActorTable[1].lower.y = ParkY;
-    ActorTable[2].lower.x = 288;                // cell (15, 12)
-    ActorTable[2].lower.y = 223;
-    ActorTable[3].lower.x = 299;                // cell (16, 12)
-    ActorTable[3].lower.y = 224;
-    ActorTable[4].lower.x = 1500;               // far beyond the grid: no east or south check
-    ActorTable[4].lower.y = 1500;
+    Play.ActorCount = 5;
+    Play.ActorTable[0].lower.x = 20 * 20 - 22 + 5;  // cell (20, 15)
+    Play.ActorTable[0].lower.y = 15 * 20 - 17 + 5;
+    Play.ActorTable[1].lower.x = ParkX;              // parked in the holding area
+    Play.ActorTable[1].lower.y = ParkY;
+    Play.ActorTable[2].lower.x = 288;                // cell (15, 12)
+    Play.ActorTable[2].lower.y = 223;
+    Play.ActorTable[3].lower.x = 299;                // cell (16, 12)
+    Play.ActorTable[3].lower.y = 224;
+    Play.ActorTable[4].lower.x = 1500;               // far beyond the grid: no east or south check
+    Play.ActorTable[4].lower.y = 1500;
     DrawStatusPanel();
     EXPECT_EQ(PixelAt(350, 410), Colour(PlayerBlipColour));
     EXPECT_EQ(PixelAt(334, 398), Colour(RobotBlipColour));
@@ -111,9 +112,9 @@ TEST_F(PanelTest, BlipsOnlyEastOfColumn15AndSouthOfRow9) {
 }
 
 TEST_F(PanelTest, SelectedObjectPictureAndDescription) {
-    SelectedLowerImage = Filled(3, 1, LowerColour);
-    SelectedUpperImage = Filled(2, 1, UpperColour);
-    SelectedObjectImage = Filled(1, 1, ObjectColour);
+    Play.SelectedLowerImage = Filled(3, 1, LowerColour);
+    Play.SelectedUpperImage = Filled(2, 1, UpperColour);
+    Play.SelectedObjectImage = Filled(1, 1, ObjectColour);
     struct Case {
         int selected, laser;
         const char* line1;  // at (155, 407)
@@ -137,8 +138,8 @@ TEST_F(PanelTest, SelectedObjectPictureAndDescription) {
     };
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        SelectedObject = static_cast<int8_t>(c.selected);
-        ActorTable[0].lower.laser = c.laser;
+        Play.SelectedObject = static_cast<int8_t>(c.selected);
+        Play.ActorTable[0].lower.laser = c.laser;
         DrawStatusPanel();
         EXPECT_EQ(TextAt(155, 407, 2), c.line1) << c.selected << " laser " << c.laser;
         EXPECT_EQ(TextAt(155, 419, 2), c.robotPicture ? "droid" : "") << c.selected;
@@ -153,8 +154,8 @@ TEST_F(PanelTest, SelectedObjectPictureAndDescription) {
 
 TEST_F(PanelTest, LabelsLieAbovePicturesAndTheCrossHairAboveAll) {
     PanelPicture = Filled(400, 100, PanelColour);
-    SelectedObject = 13;
-    SelectedUpperImage = Filled(60, 60, UpperColour);  // reaches over the "object:" label
+    Play.SelectedObject = 13;
+    Play.SelectedUpperImage = Filled(60, 60, UpperColour);  // reaches over the "object:" label
     DrawStatusPanel();
     EXPECT_EQ(TextAt(155, 395, 2), "object:");
     EXPECT_EQ(TextAt(155, 436, 2), "description:");
@@ -171,7 +172,7 @@ TEST_F(PanelTest, SettingsColumnHighlightsTheSettingBeingChanged) {
     const Case cases[] = {{0, 2, 2, 2}, {4, 11, 2, 2}, {5, 2, 11, 2}, {6, 2, 2, 11}, {1, 2, 2, 2}};
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        MenuState = static_cast<int8_t>(c.menu);
+        Play.MenuState = static_cast<int8_t>(c.menu);
         DrawStatusPanel();
         EXPECT_EQ(TextAt(550, 390, c.level), "level:") << c.menu;
         EXPECT_EQ(TextAt(550, 402, c.level), "07") << c.menu;
@@ -182,7 +183,7 @@ TEST_F(PanelTest, SettingsColumnHighlightsTheSettingBeingChanged) {
     }
     std::memcpy(LevelPath, "level\\edit_93.dat", 18);
     std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-    MenuState = 0;
+    Play.MenuState = 0;
     DrawStatusPanel();
     EXPECT_EQ(TextAt(550, 432, 2), "edit_");
     EXPECT_EQ(TextAt(550, 402, 2), "93");
@@ -203,7 +204,7 @@ protected:
 };
 
 TEST_F(MiniMapTest, EachKindCopiesItsTileAndStartMarkersKeepTheOldOne) {
-    for (uint32_t& word : MapGrid) word = 0x0123;  // path bits do not change the kind
+    for (uint32_t& word : Play.MapGrid) word = 0x0123;  // path bits do not change the kind
     Cell(15, 9) = WallNorth | 0x0042;
     Cell(16, 9) = PlayerStart;
     Cell(17, 9) = RobotMarker;
@@ -230,7 +231,7 @@ TEST_F(MiniMapTest, EditorRebuildsTheMapEveryPanel) {
     Cell(30, 15) = WallWest;
     DrawStatusPanel();
     EXPECT_EQ(MapPixel(60, 24), TileBase + 0);  // not in play
-    EditMode = 1;
+    Play.EditMode = 1;
     std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
     DrawStatusPanel();
     EXPECT_EQ(MapPixel(60, 24), TileBase + 2);

@@ -10,6 +10,7 @@
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/panel.h"
+#include "world/play.h"
 #include "world/render.h"
 
 namespace {
@@ -58,13 +59,13 @@ protected:
         WallImageWest = Filled(22, 82, SideColour);
         TransporterImage = Filled(42, 82, TransporterColour);
         for (int slot = 0; slot < 10; ++slot) WallImageSouth[slot] = Filled(42, 62, static_cast<uint8_t>(SouthBase + slot));
-        std::memset(MapGrid, 0, sizeof MapGrid);
-        std::memset(ActorTable, 0, sizeof ActorTable);
-        ActorCount = 1;
-        EditMode = 0;
-        ExitState = 0;
-        SelectedObject = 0;
-        SelectedLowerImage = SelectedUpperImage = nullptr;
+        std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
+        std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
+        Play.ActorCount = 1;
+        Play.EditMode = 0;
+        Play.ExitState = 0;
+        Play.SelectedObject = 0;
+        Play.SelectedLowerImage = Play.SelectedUpperImage = nullptr;
         DrawPage(1);
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
     }
@@ -76,26 +77,26 @@ protected:
 };
 
 TEST_F(RenderTest, CameraFollowsThePlayersBodyOrTheEditorCursor) {
-    ActorTable[0].upper.x = 300;
-    ActorTable[0].upper.y = 250;
+    Play.ActorTable[0].upper.x = 300;
+    Play.ActorTable[0].upper.y = 250;
     UpdateCamera();
-    EXPECT_EQ(CameraX, 140);
-    EXPECT_EQ(CameraY, 150);
+    EXPECT_EQ(Play.CameraX, 140);
+    EXPECT_EQ(Play.CameraY, 150);
 
-    EditMode = 1;
-    EditCursorColumn = 16;
-    EditCursorRow = 10;
+    Play.EditMode = 1;
+    Play.EditCursorColumn = 16;
+    Play.EditCursorRow = 10;
     UpdateCamera();
-    EXPECT_EQ(CameraX, 160);
-    EXPECT_EQ(CameraY, 100);
-    EditMode = 0;
+    EXPECT_EQ(Play.CameraX, 160);
+    EXPECT_EQ(Play.CameraY, 100);
+    Play.EditMode = 0;
 
     // No clamping at the map's edges.
-    ActorTable[0].upper.x = 5;
-    ActorTable[0].upper.y = -40;
+    Play.ActorTable[0].upper.x = 5;
+    Play.ActorTable[0].upper.y = -40;
     UpdateCamera();
-    EXPECT_EQ(CameraX, -155);
-    EXPECT_EQ(CameraY, -140);
+    EXPECT_EQ(Play.CameraX, -155);
+    EXPECT_EQ(Play.CameraY, -140);
 }
 
 TEST(DrawOrder, ExchangeSortFixesTheOrderOfEqualKeys) {
@@ -111,10 +112,10 @@ TEST(DrawOrder, ExchangeSortFixesTheOrderOfEqualKeys) {
         {{4, 4, 4, 1, 1}, {3, 4, 2, 0, 1}},  // swaps at (0, 3) and (1, 4)
     };
     for (const Case& c : cases) {
-        ActorCount = static_cast<int8_t>(c.keys.size());
-        for (std::size_t i = 0; i < c.keys.size(); ++i) ActorTable[i].lower.y = c.keys[i] - 17;
+        Play.ActorCount = static_cast<int8_t>(c.keys.size());
+        for (std::size_t i = 0; i < c.keys.size(); ++i) Play.ActorTable[i].lower.y = c.keys[i] - 17;
         SortDrawOrder();
-        for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(DrawOrder[i], c.order[i]) << "case starting " << c.keys[0] << " position " << i;
+        for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(Play.DrawOrder[i], c.order[i]) << "case starting " << c.keys[0] << " position " << i;
     }
 }
 
@@ -144,14 +145,14 @@ TEST_F(RenderTest, ChoosesLegsAndBodyByMoveFacingFrameAndState) {
         {"robot destroyed, last frame", 2, 0, 1, 2, 0, 15, 0, RobotWreckLegs[15], RobotWreckBody[15]},
         {"reserved slot counts as a robot", 1, 1, 5, 0, 0, 2, 0, RobotLegs[4][2], RobotBody[5]},
     };
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     for (const Case& c : cases) {
-        std::memset(ActorTable, 0, sizeof ActorTable);
-        ActorCount = static_cast<int8_t>(c.actor + 1);
+        std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
+        Play.ActorCount = static_cast<int8_t>(c.actor + 1);
         // Every actor but the one under test stands far away.
-        for (int i = 0; i < ActorCount; ++i) ActorTable[i].lower.x = ActorTable[i].lower.y = -1000;
-        ActorPart& L = ActorTable[c.actor].lower;
+        for (int i = 0; i < Play.ActorCount; ++i) Play.ActorTable[i].lower.x = Play.ActorTable[i].lower.y = -1000;
+        ActorPart& L = Play.ActorTable[c.actor].lower;
         L = {};
         L.x = 388;
         L.y = 180;
@@ -161,24 +162,24 @@ TEST_F(RenderTest, ChoosesLegsAndBodyByMoveFacingFrameAndState) {
         L.laser = c.laser;
         L.frame = c.frame;
         L.savedMove = c.savedMove;
-        ActorTable[c.actor].upper.x = 388;
-        ActorTable[c.actor].upper.y = 172;
-        SelectedObject = static_cast<int8_t>(2 * c.actor + 11);
-        SelectedLowerImage = SelectedUpperImage = nullptr;
+        Play.ActorTable[c.actor].upper.x = 388;
+        Play.ActorTable[c.actor].upper.y = 172;
+        Play.SelectedObject = static_cast<int8_t>(2 * c.actor + 11);
+        Play.SelectedLowerImage = Play.SelectedUpperImage = nullptr;
         Render();
-        EXPECT_EQ(SelectedLowerImage, c.legs) << c.what;
-        EXPECT_EQ(SelectedUpperImage, c.body) << c.what;
+        EXPECT_EQ(Play.SelectedLowerImage, c.legs) << c.what;
+        EXPECT_EQ(Play.SelectedUpperImage, c.body) << c.what;
     }
 }
 
 TEST_F(RenderTest, ActorOnOpenFloorLandsAtItsScreenPoints) {
-    CameraX = 200;
-    CameraY = 100;
-    ActorPart& L = ActorTable[0].lower;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
+    ActorPart& L = Play.ActorTable[0].lower;
     L.x = 388;
     L.y = 195;
-    ActorTable[0].upper.x = 389;
-    ActorTable[0].upper.y = 164;
+    Play.ActorTable[0].upper.x = 389;
+    Play.ActorTable[0].upper.y = 164;
     Render();
     // Legs at 2 * (x - CameraX) - 4, 2 * (y - 14 - CameraY); body likewise from y - 4.
     EXPECT_EQ(PixelAt(372, 162), Colour(ActorColour));
@@ -189,8 +190,8 @@ TEST_F(RenderTest, ActorOnOpenFloorLandsAtItsScreenPoints) {
 }
 
 TEST_F(RenderTest, ActorsNearTheWindowEdgeAreNotDrawn) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     struct Case {
         int x, y;
         bool legsShown;
@@ -202,12 +203,12 @@ TEST_F(RenderTest, ActorsNearTheWindowEdgeAreNotDrawn) {
                           {300, 121, true}, {300, 120, false}, {300, 299, true}, {300, 300, false}};
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        ActorTable[0].lower.x = c.x;
-        ActorTable[0].lower.y = c.y;
-        ActorTable[0].upper.x = -1000;
+        Play.ActorTable[0].lower.x = c.x;
+        Play.ActorTable[0].lower.y = c.y;
+        Play.ActorTable[0].upper.x = -1000;
         Render();
-        const int sx = 2 * (c.x - CameraX) - 4;
-        const int sy = 2 * (c.y - 14 - CameraY);
+        const int sx = 2 * (c.x - Play.CameraX) - 4;
+        const int sy = 2 * (c.y - 14 - Play.CameraY);
         const bool shown = sx >= 0 && sx < PageWidth && sy >= 0 && sy < PageHeight && PixelAt(sx, sy) == Colour(ActorColour);
         EXPECT_EQ(shown, c.legsShown) << c.x << ", " << c.y;
     }
@@ -216,8 +217,8 @@ TEST_F(RenderTest, ActorsNearTheWindowEdgeAreNotDrawn) {
 // The body has a visibility test of its own, on the upper part's position:
 // CameraX + 10 < x < CameraX + 310 and CameraY + 10 < y < CameraY + 190.
 TEST_F(RenderTest, BodiesNearTheWindowEdgeAreNotDrawn) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     struct Case {
         int x, y;
         bool shown;
@@ -226,12 +227,12 @@ TEST_F(RenderTest, BodiesNearTheWindowEdgeAreNotDrawn) {
                           {389, 110, false}, {389, 111, true}, {389, 289, true}, {389, 290, false}};
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        ActorTable[0].lower.x = 388;  // centre in cell (20, 9), legs off to one side
-        ActorTable[0].lower.y = 180;
-        ActorTable[0].upper.x = c.x;
-        ActorTable[0].upper.y = c.y;
+        Play.ActorTable[0].lower.x = 388;  // centre in cell (20, 9), legs off to one side
+        Play.ActorTable[0].lower.y = 180;
+        Play.ActorTable[0].upper.x = c.x;
+        Play.ActorTable[0].upper.y = c.y;
         Render();
-        EXPECT_EQ(PixelAt(2 * (c.x - CameraX) - 4, 2 * (c.y - 4 - CameraY)) == Colour(BodyColour), c.shown)
+        EXPECT_EQ(PixelAt(2 * (c.x - Play.CameraX) - 4, 2 * (c.y - 4 - Play.CameraY)) == Colour(BodyColour), c.shown)
             << c.x << ", " << c.y;
     }
 }
@@ -262,15 +263,15 @@ TEST_F(RenderTest, OnlyCellsOfTheVisitedRangeDrawTheirActors) {
     };
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        CameraX = c.cameraX;
-        CameraY = c.cameraY;
-        ActorTable[0].lower.x = c.x;
-        ActorTable[0].lower.y = c.y;
-        ActorTable[0].upper.x = c.ux;
-        ActorTable[0].upper.y = c.uy;
+        Play.CameraX = c.cameraX;
+        Play.CameraY = c.cameraY;
+        Play.ActorTable[0].lower.x = c.x;
+        Play.ActorTable[0].lower.y = c.y;
+        Play.ActorTable[0].upper.x = c.ux;
+        Play.ActorTable[0].upper.y = c.uy;
         Render();
-        const int sx = 2 * (c.ux - CameraX) - 4;
-        const int sy = 2 * (c.uy - 4 - CameraY);
+        const int sx = 2 * (c.ux - Play.CameraX) - 4;
+        const int sy = 2 * (c.uy - 4 - Play.CameraY);
         ASSERT_TRUE(sx >= 0 && sx < PageWidth && sy >= 0 && sy < PageHeight) << c.what;
         EXPECT_EQ(PixelAt(sx, sy) == Colour(BodyColour), c.drawn) << c.what;
     }
@@ -279,35 +280,35 @@ TEST_F(RenderTest, OnlyCellsOfTheVisitedRangeDrawTheirActors) {
 // An actor standing in the first half of a north wall's cell is drawn before
 // and after the wall picture; in the second half only before it.
 TEST_F(RenderTest, NorthWallHidesOnlyActorsBehindIt) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     Cell(20, 10) = WallNorth;
     // Below it a pillar, whose passes take neither actor, so only the
     // north wall's cell decides.
     Cell(20, 11) = SolidBlock;
     for (auto& row : PlayerLegs) for (auto& b : row) b = Filled(30, 30, ActorColour);
-    ActorTable[0].upper.x = -1000;
-    ActorTable[0].lower.x = 396;  // x + 22 = 418 in column 20; too far east for pass W2
+    Play.ActorTable[0].upper.x = -1000;
+    Play.ActorTable[0].lower.x = 396;  // x + 22 = 418 in column 20; too far east for pass W2
 
-    ActorTable[0].lower.y = 195;  // y + 8 = 203: first half, passes W1 and G
+    Play.ActorTable[0].lower.y = 195;  // y + 8 = 203: first half, passes W1 and G
     Render();
     EXPECT_EQ(PixelAt(405, 170), Colour(ActorColour));
     EXPECT_EQ(PixelAt(430, 170), Colour(NorthColour));
 
-    ActorTable[0].lower.y = 205;  // y + 8 = 213: second half, pass W1 only
+    Play.ActorTable[0].lower.y = 205;  // y + 8 = 213: second half, pass W1 only
     Render();
     EXPECT_EQ(PixelAt(405, 190), Colour(NorthColour));
     EXPECT_EQ(PixelAt(390, 190), Colour(ActorColour));
 }
 
 TEST_F(RenderTest, SouthWallSlotsFollowPositionOrVariant) {
-    CameraX = 0;
-    CameraY = 0;
+    Play.CameraX = 0;
+    Play.CameraY = 0;
     Cell(3, 2) = WallSouth;           // ((3 + 2) * 3) mod 4 = 3
     Cell(5, 4) = CornerSouthWest;     // ((5 + 4) * 5) mod 4 = 1
     Cell(6, 7) = CornerSouthEast;     // ((6 + 7) * 6) mod 4 = 2
     Cell(9, 5) = SolidBlock;          // its CellVariant
-    CellVariant[9 * GridRows + 5] = 7;
+    Play.CellVariant[9 * GridRows + 5] = 7;
     Render();
     auto southPixel = [](int c, int r) { return PixelAt(2 * (20 * c) - 2 + 2, 2 * (20 * r - 21) + 20 + 40); };
     EXPECT_EQ(southPixel(3, 2), Colour(SouthBase + 3));
@@ -317,8 +318,8 @@ TEST_F(RenderTest, SouthWallSlotsFollowPositionOrVariant) {
 }
 
 TEST_F(RenderTest, WallImagesAtTheirOffsets) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     Cell(20, 10) = CornerNorthEast;  // north then east
     Cell(22, 10) = Transporter;
     Render();
@@ -333,8 +334,8 @@ TEST_F(RenderTest, WallImagesAtTheirOffsets) {
 }
 
 TEST_F(RenderTest, CellImagesOutsideTheTestWindowAreSkipped) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     // cx must lie strictly inside (CameraX + 10, CameraX + 310): column 25 is
     // at cx 500 (inside), the east limit 510 cannot be met by a cell corner.
     Cell(11, 10) = WallNorth;  // cx 220: inside
@@ -349,36 +350,36 @@ TEST_F(RenderTest, CellImagesOutsideTheTestWindowAreSkipped) {
 }
 
 TEST_F(RenderTest, TransporterPassNeverSelects) {
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     Cell(20, 10) = Transporter;
-    ActorTable[0].lower.x = 388;  // centre column 20
-    ActorTable[0].lower.y = 190;  // y + 18 = 208: pass G would be this cell's own
-    ActorTable[0].upper.x = 389;
-    ActorTable[0].upper.y = 159;
-    SelectedObject = 11;
+    Play.ActorTable[0].lower.x = 388;  // centre column 20
+    Play.ActorTable[0].lower.y = 190;  // y + 18 = 208: pass G would be this cell's own
+    Play.ActorTable[0].upper.x = 389;
+    Play.ActorTable[0].upper.y = 159;
+    Play.SelectedObject = 11;
     Render();
-    EXPECT_EQ(SelectedLowerImage, nullptr);
+    EXPECT_EQ(Play.SelectedLowerImage, nullptr);
     EXPECT_EQ(PixelAt(2 * (388 - 200) - 4, 2 * (190 - 14 - 100)), Colour(ActorColour));  // drawn all the same (pass W7)
 }
 
 TEST_F(RenderTest, CellsBeyondTheGridAreOpenFloor) {
     // A camera far off the north-west corner visits negative cells; they are
     // floor, with nothing read from the grid.
-    CameraX = -200;
-    CameraY = -100;
-    for (uint32_t& word : MapGrid) word = SolidBlock;
-    ActorTable[0].lower.x = -30;  // centre column -1
-    ActorTable[0].lower.y = 50;
-    ActorTable[0].upper.x = -1000;
+    Play.CameraX = -200;
+    Play.CameraY = -100;
+    for (uint32_t& word : Play.MapGrid) word = SolidBlock;
+    Play.ActorTable[0].lower.x = -30;  // centre column -1
+    Play.ActorTable[0].lower.y = 50;
+    Play.ActorTable[0].upper.x = -1000;
     Render();
     EXPECT_EQ(PixelAt(2 * (-30 + 200) - 4, 2 * (50 - 14 + 100)), Colour(ActorColour));
     // The south-east corner likewise.
     std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-    CameraX = 1200;
-    CameraY = 700;
-    ActorTable[0].lower.x = 1330;  // centre column 67
-    ActorTable[0].lower.y = 850;   // centre row 43
+    Play.CameraX = 1200;
+    Play.CameraY = 700;
+    Play.ActorTable[0].lower.x = 1330;  // centre column 67
+    Play.ActorTable[0].lower.y = 850;   // centre row 43
     Render();
     EXPECT_EQ(PixelAt(2 * (1330 - 1200) - 4, 2 * (850 - 14 - 700)), Colour(ActorColour));
     // Cell (63, 39) is a pillar (its side faces on top); nothing east or
@@ -389,23 +390,23 @@ TEST_F(RenderTest, CellsBeyondTheGridAreOpenFloor) {
 }
 
 TEST_F(RenderTest, SelectionKeepsItsLastImagesWhenTheActorIsNotDrawn) {
-    CameraX = 200;
-    CameraY = 100;
-    ActorCount = 3;
-    ActorTable[2].lower = {};
-    ActorTable[2].lower.x = 388;
-    ActorTable[2].lower.y = 190;
-    ActorTable[2].lower.facing = 4;
-    ActorTable[0].lower.x = ActorTable[1].lower.x = -1000;
-    SelectedObject = 15;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
+    Play.ActorCount = 3;
+    Play.ActorTable[2].lower = {};
+    Play.ActorTable[2].lower.x = 388;
+    Play.ActorTable[2].lower.y = 190;
+    Play.ActorTable[2].lower.facing = 4;
+    Play.ActorTable[0].lower.x = Play.ActorTable[1].lower.x = -1000;
+    Play.SelectedObject = 15;
     Render();
-    EXPECT_EQ(SelectedLowerImage, RobotLegs[0][1]);
-    EXPECT_EQ(SelectedUpperImage, RobotBody[4]);
-    ActorTable[2].lower.x = 18;  // parked, far off screen: no pass takes it
-    ActorTable[2].lower.y = 23;
-    ActorTable[2].lower.facing = 1;
+    EXPECT_EQ(Play.SelectedLowerImage, RobotLegs[0][1]);
+    EXPECT_EQ(Play.SelectedUpperImage, RobotBody[4]);
+    Play.ActorTable[2].lower.x = 18;  // parked, far off screen: no pass takes it
+    Play.ActorTable[2].lower.y = 23;
+    Play.ActorTable[2].lower.facing = 1;
     Render();
-    EXPECT_EQ(SelectedUpperImage, RobotBody[4]);
+    EXPECT_EQ(Play.SelectedUpperImage, RobotBody[4]);
 }
 
 }  // namespace
@@ -440,21 +441,21 @@ TEST_F(RenderTest, WallCellsDrawTheActorOnlyInTheirWindows) {
         {"north-east corner, pass G", CornerNorthEast, 398, 183, true},
         {"player start marker, pass G", PlayerStart, 388, 190, true},
     };
-    CameraX = 200;
-    CameraY = 100;
+    Play.CameraX = 200;
+    Play.CameraY = 100;
     WallImageNorth = WallImageEast = WallImageWest = TransporterImage = nullptr;
     for (auto& slot : WallImageSouth) slot = nullptr;
-    ActorTable[0].upper.x = -1000;
+    Play.ActorTable[0].upper.x = -1000;
     for (const Case& c : cases) {
         std::memset(PagePixels(1), 0, sizeof(uint16_t) * PageWidth * PageHeight);
-        std::memset(MapGrid, 0, sizeof MapGrid);
+        std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
         ASSERT_EQ(((c.x + 21) / 20), 20) << c.what;
         ASSERT_EQ(((c.y + 17) / 20), 10) << c.what;
         Cell(20, 10) = c.kind;
-        ActorTable[0].lower.x = c.x;
-        ActorTable[0].lower.y = c.y;
+        Play.ActorTable[0].lower.x = c.x;
+        Play.ActorTable[0].lower.y = c.y;
         Render();
-        EXPECT_EQ(PixelAt(2 * (c.x - CameraX) - 4, 2 * (c.y - 14 - CameraY)) == Colour(ActorColour), c.drawn) << c.what;
+        EXPECT_EQ(PixelAt(2 * (c.x - Play.CameraX) - 4, 2 * (c.y - 14 - Play.CameraY)) == Colour(ActorColour), c.drawn) << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "robot_world.h"
+#include "world/play.h"
 
 using namespace robotworld;
 
@@ -24,7 +25,7 @@ int Pick(std::mt19937& rng, int low, int high) { return std::uniform_int_distrib
 
 void ScatterWalls(std::mt19937& rng) {
     const int percent = Pick(rng, 0, 45);
-    for (uint32_t& w : MapGrid)
+    for (uint32_t& w : Play.MapGrid)
         if (Pick(rng, 0, 99) < percent) w = WallKinds[Pick(rng, 0, 11)];
 }
 
@@ -81,9 +82,9 @@ void LeaveOldField(std::mt19937& rng) {
 
 void RandomAlarm(std::mt19937& rng) {
     switch (Pick(rng, 0, 9)) {
-        case 0: AlarmPoint = {Pick(rng, -40, 1400), Pick(rng, -40, 900)}; break;  // anywhere, off the map too
-        case 1: AlarmPoint = {Pick(rng, 0, 330), Pick(rng, 0, 210)}; break;       // the corner and its edge
-        default: AlarmPoint = {Pick(rng, 320, 1279), Pick(rng, 200, 799)}; break;
+        case 0: Play.AlarmPoint = {Pick(rng, -40, 1400), Pick(rng, -40, 900)}; break;  // anywhere, off the map too
+        case 1: Play.AlarmPoint = {Pick(rng, 0, 330), Pick(rng, 0, 210)}; break;       // the corner and its edge
+        default: Play.AlarmPoint = {Pick(rng, 320, 1279), Pick(rng, 200, 799)}; break;
     }
 }
 
@@ -92,14 +93,14 @@ struct Snapshot {
     Actor actors[MaxActors];
     int32_t fieldLevel;
     void Take() {
-        std::memcpy(grid, MapGrid, sizeof grid);
-        std::memcpy(actors, ActorTable, sizeof actors);
-        fieldLevel = FieldLevel;
+        std::memcpy(grid, Play.MapGrid, sizeof grid);
+        std::memcpy(actors, Play.ActorTable, sizeof actors);
+        fieldLevel = Play.FieldLevel;
     }
     void Restore() const {
-        std::memcpy(MapGrid, grid, sizeof grid);
-        std::memcpy(ActorTable, actors, sizeof actors);
-        FieldLevel = fieldLevel;
+        std::memcpy(Play.MapGrid, grid, sizeof grid);
+        std::memcpy(Play.ActorTable, actors, sizeof actors);
+        Play.FieldLevel = fieldLevel;
     }
 };
 
@@ -115,8 +116,8 @@ void CompareOneBuild(const std::string& what) {
     for (int c = 0; c < GridColumns; ++c)
         for (int r = 0; r < GridRows; ++r)
             ASSERT_EQ(fast.grid[c * GridRows + r], Cell(c, r)) << what << " cell (" << c << ", " << r << ")";
-    ASSERT_EQ(0, std::memcmp(fast.actors, ActorTable, sizeof ActorTable)) << what;
-    ASSERT_EQ(fast.fieldLevel, FieldLevel) << what;
+    ASSERT_EQ(0, std::memcmp(fast.actors, Play.ActorTable, sizeof Play.ActorTable)) << what;
+    ASSERT_EQ(fast.fieldLevel, Play.FieldLevel) << what;
 }
 
 void RunMazes(unsigned seed, int mazes, bool maze) {
@@ -133,17 +134,17 @@ void RunMazes(unsigned seed, int mazes, bool maze) {
             if (Pick(rng, 0, 9) == 0) c = Pick(rng, 0, 63), r = Pick(rng, 0, 39);
             if (maze && Pick(rng, 0, 2) != 0) c = 16 + 2 * Pick(rng, 0, 23), r = 10 + 2 * Pick(rng, 0, 14);
             PlaceAt(k, c, r);
-            ActorTable[k].lower.move = Pick(rng, 0, 8);
+            Play.ActorTable[k].lower.move = Pick(rng, 0, 8);
         }
         // Sometimes a robot stands right on the alarm point's cell.
         if (Pick(rng, 0, 4) == 0) {
-            const Actor& a = ActorTable[Pick(rng, 2, 1 + robots)];
-            AlarmPoint = {a.lower.x + 22, a.lower.y + 17};
+            const Actor& a = Play.ActorTable[Pick(rng, 2, 1 + robots)];
+            Play.AlarmPoint = {a.lower.x + 22, a.lower.y + 17};
         }
-        FieldRebuildActive = 1;
-        FieldRebuildRequest = 1;
+        Play.FieldRebuildActive = 1;
+        Play.FieldRebuildRequest = 1;
         for (int k = 2; k < 2 + robots; ++k) {
-            CurrentActor = static_cast<int8_t>(k);
+            Play.CurrentActor = static_cast<int8_t>(k);
             // A robot that opens fire in a rebuild frame moves the alarm
             // point under the paths already laid.
             if (Pick(rng, 0, 5) == 0) RandomAlarm(rng);
@@ -169,9 +170,9 @@ TEST(FieldEquivalence, SuccessiveRebuildFramesKeepAgreeing) {
         if (frame % 3 != 2)
             for (int c = 16; c < 64; ++c)
                 for (int r = 10; r < 40; ++r) Cell(c, r) &= CellCodeMask;
-        FieldRebuildActive = 1;
+        Play.FieldRebuildActive = 1;
         for (int k = 2; k < 2 + robots; ++k) {
-            CurrentActor = static_cast<int8_t>(k);
+            Play.CurrentActor = static_cast<int8_t>(k);
             if (Pick(rng, 0, 7) == 0) RandomAlarm(rng);
             CompareOneBuild("frame " + std::to_string(frame) + " robot " + std::to_string(k));
             if (::testing::Test::HasFatalFailure()) return;

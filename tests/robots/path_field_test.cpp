@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "robot_world.h"
+#include "world/play.h"
 
 using namespace robotworld;
 
@@ -46,23 +47,23 @@ void ExpectOnlyMarks(const std::vector<Mark>& marks) {
 TEST_F(PathField, BuildMarksTheWalkInNeighbourOrderAndClearsTheRest) {
     AlarmAtCell(30, 20);
     PlaceAt(2, 34, 20);
-    CurrentActor = 2;
-    ActorTable[2].lower.move = 5;
+    Play.CurrentActor = 2;
+    Play.ActorTable[2].lower.move = 5;
     Cell(3, 3) = 5;            // the holding area's floor is cleared too
     Cell(40, 30) = WallNorth | 0x7;  // a stale distance under a wall
-    FieldRebuildActive = 1;
+    Play.FieldRebuildActive = 1;
     BuildPathField();
     ExpectOnlyMarks({{34, 20, 0x805}, {33, 19, 0x804}, {32, 18, 0x803}, {31, 19, 0x802}, {30, 20, 0x801}});
     EXPECT_EQ(WallNorth, Cell(40, 30));
-    EXPECT_EQ(0, ActorTable[2].lower.move);
-    EXPECT_EQ(0, FieldLevel);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.FieldLevel);
 }
 
 // Diagonal steps past a wall corner are refused while growing, so the
 // corner costs one more step and the path goes round it.
 TEST_F(PathField, WavefrontAndWalkGoRoundWallCorners) {
-    FieldRebuildActive = 1;
-    CurrentActor = 2;
+    Play.FieldRebuildActive = 1;
+    Play.CurrentActor = 2;
     // The cell east of the alarm is walled on its west edge, across the
     // north-east corner of the alarm's cell.
     AlarmAtCell(30, 20);
@@ -74,8 +75,8 @@ TEST_F(PathField, WavefrontAndWalkGoRoundWallCorners) {
     // The cell north of the alarm is walled on its south edge, which runs
     // into the north-west corner.
     Reset();
-    FieldRebuildActive = 1;
-    CurrentActor = 2;
+    Play.FieldRebuildActive = 1;
+    Play.CurrentActor = 2;
     AlarmAtCell(30, 20);
     Cell(30, 19) = WallSouth;
     PlaceAt(2, 29, 19);
@@ -99,18 +100,18 @@ TEST_F(PathField, UnreachableRobotGetsNoPath) {
     };
     for (const Case& k : cases) {
         Reset();
-        AlarmPoint = k.alarm;
+        Play.AlarmPoint = k.alarm;
         PlaceAt(2, 40, 25);
-        ActorTable[2].lower.move = 7;
+        Play.ActorTable[2].lower.move = 7;
         if (k.wallIn)
             for (int c = 39; c <= 41; ++c)
                 for (int r = 24; r <= 26; ++r)
                     if (c != 40 || r != 25) Cell(c, r) = SolidBlock;
-        CurrentActor = 2;
-        FieldRebuildActive = 1;
+        Play.CurrentActor = 2;
+        Play.FieldRebuildActive = 1;
         BuildPathField();
-        EXPECT_EQ(0, ActorTable[2].lower.move) << k.what;
-        EXPECT_EQ(1000, FieldLevel) << k.what;
+        EXPECT_EQ(0, Play.ActorTable[2].lower.move) << k.what;
+        EXPECT_EQ(1000, Play.FieldLevel) << k.what;
         for (int c = 0; c < 64; ++c)
             for (int r = 0; r < 40; ++r) ASSERT_EQ(0u, Low(c, r)) << k.what << " cell " << c << ", " << r;
     }
@@ -123,12 +124,12 @@ TEST_F(PathField, RobotOnAnEarlierPathIsFoundByItsDistance) {
     AlarmAtCell(30, 20);
     PlaceAt(2, 34, 20);
     PlaceAt(3, 32, 18);
-    FieldRebuildActive = 1;
-    CurrentActor = 2;
+    Play.FieldRebuildActive = 1;
+    Play.CurrentActor = 2;
     BuildPathField();
-    CurrentActor = 3;
+    Play.CurrentActor = 3;
     BuildPathField();
-    EXPECT_EQ(0, FieldLevel);
+    EXPECT_EQ(0, Play.FieldLevel);
     ExpectOnlyMarks({{34, 20, 0x805}, {33, 19, 0x804}, {32, 18, 0x803}, {31, 19, 0x802}, {30, 20, 0x801}});
 }
 
@@ -140,12 +141,12 @@ TEST_F(PathField, WalkEndsWhereAStrayMarkLeadsNowhere) {
     AlarmAtCell(20, 14);
     PlaceAt(2, 20, 10);
     Cell(21, 9) = PathMarkBit | 4;
-    CurrentActor = 2;
-    FieldRebuildActive = 1;
+    Play.CurrentActor = 2;
+    Play.FieldRebuildActive = 1;
     BuildPathField();
     ExpectOnlyMarks({{20, 10, 0x805}, {21, 9, 0x804}});
-    EXPECT_EQ(3, FieldLevel);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(3, Play.FieldLevel);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
 }
 
 // In a corridor along row 12, robot 2's path runs from (26, 12) down to the
@@ -158,14 +159,14 @@ TEST_F(PathField, WalkEndsWhereTheMovedAlarmBrokeTheOldPath) {
     for (int c = 16; c < 64; ++c)
         for (int r = 10; r < 40; ++r) Cell(c, r) = (r == 12 && c <= 30) ? Empty : SolidBlock;
     for (int c = 20; c <= 26; ++c) Cell(c, 12) = PathMarkBit | static_cast<uint32_t>(c - 19);
-    AlarmPoint = {23 * 20 + 10, 12 * 20 + 10};
+    Play.AlarmPoint = {23 * 20 + 10, 12 * 20 + 10};
     PlaceAt(2, 26, 12);
     PlaceAt(3, 28, 12);
-    CurrentActor = 3;
-    FieldRebuildActive = 1;
+    Play.CurrentActor = 3;
+    Play.FieldRebuildActive = 1;
     BuildPathField();
-    EXPECT_EQ(4, FieldLevel);
-    EXPECT_EQ(0, ActorTable[3].lower.move);
+    EXPECT_EQ(4, Play.FieldLevel);
+    EXPECT_EQ(0, Play.ActorTable[3].lower.move);
     const uint32_t expected[] = {0, 0, 0, 0, 0x801, 0x802, 0x803, 0x805, 0x805, 0x806, 0x807, 0x808, 0x809, 0, 0};
     for (int c = 16; c <= 30; ++c) EXPECT_EQ(expected[c - 16], Low(c, 12)) << "column " << c;
     EXPECT_EQ(0u, Low(15, 12));  // reached by the wavefront, left unmarked
@@ -180,40 +181,40 @@ const int Around[8][3] = {{1, 0, 7}, {1, -1, 8}, {0, -1, 1}, {-1, -1, 2}, {-1, 0
 // move 0, and FieldLevel is still lowered.
 TEST_F(PathField, StepTakesTheFirstLowerNeighbourInOrder) {
     PlaceAt(2, 30, 20);
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     Cell(30, 20) = 5;
     for (auto& n : Around) Cell(30 + n[0], 20 + n[1]) = 4;
     for (auto& n : Around) {
-        FieldLevel = 5;
+        Play.FieldLevel = 5;
         const GridCell next = StepAlongField(30, 20, -1);
-        EXPECT_EQ(n[2], ActorTable[2].lower.move);
+        EXPECT_EQ(n[2], Play.ActorTable[2].lower.move);
         EXPECT_EQ(30 + n[0], next.column);
         EXPECT_EQ(20 + n[1], next.row);
-        EXPECT_EQ(4, FieldLevel);
+        EXPECT_EQ(4, Play.FieldLevel);
         Cell(30 + n[0], 20 + n[1]) = 6;  // no longer one lower
     }
-    FieldLevel = 5;
+    Play.FieldLevel = 5;
     const GridCell none = StepAlongField(30, 20, -1);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
     EXPECT_EQ(30, none.column);
     EXPECT_EQ(20, none.row);
-    EXPECT_EQ(4, FieldLevel);
+    EXPECT_EQ(4, Play.FieldLevel);
     EXPECT_EQ(5u, Cell(30, 20));  // no mark outside rebuild frames
 }
 
 TEST_F(PathField, StepFromACellOfAnotherDistanceDoesNothing) {
     PlaceAt(2, 30, 20);
-    CurrentActor = 2;
-    ActorTable[2].lower.move = 3;
+    Play.CurrentActor = 2;
+    Play.ActorTable[2].lower.move = 3;
     Cell(30, 20) = 6;
     Cell(31, 20) = 4;
-    FieldLevel = 5;
-    FieldRebuildActive = 1;
+    Play.FieldLevel = 5;
+    Play.FieldRebuildActive = 1;
     const GridCell next = StepAlongField(30, 20, -1);
     EXPECT_EQ(30, next.column);
     EXPECT_EQ(20, next.row);
-    EXPECT_EQ(5, FieldLevel);
-    EXPECT_EQ(3, ActorTable[2].lower.move);
+    EXPECT_EQ(5, Play.FieldLevel);
+    EXPECT_EQ(3, Play.ActorTable[2].lower.move);
     EXPECT_EQ(6u, Cell(30, 20));
 }
 
@@ -221,14 +222,14 @@ TEST_F(PathField, StepFromACellOfAnotherDistanceDoesNothing) {
 // walls with distance 0, even when the distance sought is 0.
 TEST_F(PathField, StepNeverChoosesACellOffTheMap) {
     PlaceAt(2, 63, 39);
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     Cell(63, 39) = 1;
     for (int c = 62; c <= 63; ++c) Cell(c, 38) = 3;
     Cell(62, 39) = 3;
-    FieldLevel = 1;
-    FieldRebuildActive = 1;
+    Play.FieldLevel = 1;
+    Play.FieldRebuildActive = 1;
     const GridCell next = StepAlongField(63, 39, -1);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
     EXPECT_EQ(63, next.column);
     EXPECT_EQ(39, next.row);
     EXPECT_EQ(PathMarkBit | 1, Cell(63, 39));
@@ -245,24 +246,24 @@ TEST_F(PathField, StepFromBeyondTheEdgeReadsAWallOfDistanceZero) {
         for (int32_t sought : {0, 3}) {
             Reset();
             PlaceAt(2, 30, 20);
-            CurrentActor = 2;
-            ActorTable[2].lower.move = 7;
-            FieldRebuildActive = 1;
+            Play.CurrentActor = 2;
+            Play.ActorTable[2].lower.move = 7;
+            Play.FieldRebuildActive = 1;
             // Seeking 3, every cell of the map is open floor of distance
             // 2: only the edge keeps the robot from stepping.
             if (sought > 0)
-                for (uint32_t& w : MapGrid) w = static_cast<uint32_t>(sought - 1);
+                for (uint32_t& w : Play.MapGrid) w = static_cast<uint32_t>(sought - 1);
             uint32_t before[GridColumns * GridRows];
-            std::memcpy(before, MapGrid, sizeof before);
-            FieldLevel = sought;
+            std::memcpy(before, Play.MapGrid, sizeof before);
+            Play.FieldLevel = sought;
             const GridCell next = StepAlongField(at.column, at.row, -1);
             const std::string what = "from (" + std::to_string(at.column) + ", " + std::to_string(at.row) +
                                      ") seeking " + std::to_string(sought);
             EXPECT_EQ(at.column, next.column) << what;
             EXPECT_EQ(at.row, next.row) << what;
-            EXPECT_EQ(sought == 0 ? -1 : sought, FieldLevel) << what;
-            EXPECT_EQ(sought == 0 ? 0 : 7, ActorTable[2].lower.move) << what;
-            EXPECT_EQ(0, std::memcmp(before, MapGrid, sizeof before)) << what;
+            EXPECT_EQ(sought == 0 ? -1 : sought, Play.FieldLevel) << what;
+            EXPECT_EQ(sought == 0 ? 0 : 7, Play.ActorTable[2].lower.move) << what;
+            EXPECT_EQ(0, std::memcmp(before, Play.MapGrid, sizeof before)) << what;
         }
     }
 }
@@ -284,14 +285,14 @@ TEST_F(PathField, DiagonalStepRefusedByWallsAtTheCorner) {
             for (uint32_t edge : edges) {
                 Reset();
                 PlaceAt(2, 30, 20);
-                CurrentActor = 2;
+                Play.CurrentActor = 2;
                 Cell(30, 20) = 5;
                 Cell(30 + dx, 20 + dy) = 4;
                 Cell(sc, sr) = edge;
-                FieldLevel = 5;
+                Play.FieldLevel = 5;
                 StepAlongField(30, 20, -1);
                 const int expected = (edge & cornerEdges) ? 0 : move;
-                EXPECT_EQ(expected, ActorTable[2].lower.move)
+                EXPECT_EQ(expected, Play.ActorTable[2].lower.move)
                     << "move " << move << " side (" << sc << ", " << sr << ") edge " << std::hex << edge;
             }
         }

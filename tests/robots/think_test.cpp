@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "robot_world.h"
+#include "world/play.h"
 
 using namespace robotworld;
 
@@ -12,7 +13,7 @@ class Think : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     static void Run(int k) {
-        CurrentActor = static_cast<int8_t>(k);
+        Play.CurrentActor = static_cast<int8_t>(k);
         ThinkRobot();
     }
 };
@@ -42,7 +43,7 @@ void ExpectMarkedPathDown(int column, int row) {
 // robot snaps to its cell middle and lays its path, the last one lowers both
 // flags, and nobody is left with a step to take.
 TEST_F(Think, FirstFrameOfALevel) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     CentreAt(2, 34 * 20 + 13, 20 * 20 + 12, 5);  // off the middle of (34, 20)
     CentreAt(3, 22 * 20 + 9, 30 * 20 + 11, 7);    // off the middle of (22, 30)
     AlarmAtCell(30, 20);
@@ -50,44 +51,44 @@ TEST_F(Think, FirstFrameOfALevel) {
     Cell(40, 30) = 0x809;
     Cell(45, 35) = WallEast | 0x803;
     Cell(15, 20) = 0x806;  // outside the region
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 1;
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 1;
 
     Run(1);
-    EXPECT_EQ(8, ActorTable[1].lower.x);
-    EXPECT_EQ(-7, ActorTable[1].lower.y);
-    EXPECT_EQ(8, ActorTable[1].upper.x);
-    EXPECT_EQ(-15, ActorTable[1].upper.y);
-    EXPECT_EQ(1, ActorTable[1].lower.atCell);
+    EXPECT_EQ(8, Play.ActorTable[1].lower.x);
+    EXPECT_EQ(-7, Play.ActorTable[1].lower.y);
+    EXPECT_EQ(8, Play.ActorTable[1].upper.x);
+    EXPECT_EQ(-15, Play.ActorTable[1].upper.y);
+    EXPECT_EQ(1, Play.ActorTable[1].lower.atCell);
     EXPECT_EQ(0u, Low(20, 12));
     EXPECT_EQ(0u, Low(40, 30));
     EXPECT_EQ(WallEast, Cell(45, 35));
     EXPECT_EQ(0x806u, Cell(15, 20));
-    EXPECT_EQ(1, FieldRebuildActive);
+    EXPECT_EQ(1, Play.FieldRebuildActive);
 
     Run(2);
-    EXPECT_EQ(34 * 20 - 12, ActorTable[2].lower.x);
-    EXPECT_EQ(20 * 20 - 7, ActorTable[2].lower.y);
-    EXPECT_EQ(34 * 20 - 12, ActorTable[2].upper.x);
-    EXPECT_EQ(20 * 20 - 15, ActorTable[2].upper.y);
-    EXPECT_EQ(1, ActorTable[2].lower.atCell);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(34 * 20 - 12, Play.ActorTable[2].lower.x);
+    EXPECT_EQ(20 * 20 - 7, Play.ActorTable[2].lower.y);
+    EXPECT_EQ(34 * 20 - 12, Play.ActorTable[2].upper.x);
+    EXPECT_EQ(20 * 20 - 15, Play.ActorTable[2].upper.y);
+    EXPECT_EQ(1, Play.ActorTable[2].lower.atCell);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
     EXPECT_EQ(0x805u, Low(34, 20));
-    EXPECT_EQ(1, FieldRebuildRequest);
-    EXPECT_EQ(1, FieldRebuildActive);
+    EXPECT_EQ(1, Play.FieldRebuildRequest);
+    EXPECT_EQ(1, Play.FieldRebuildActive);
 
     Run(3);
-    EXPECT_EQ(22 * 20 - 12, ActorTable[3].lower.x);
-    EXPECT_EQ(30 * 20 - 7, ActorTable[3].lower.y);
-    EXPECT_EQ(1, ActorTable[3].lower.atCell);
-    EXPECT_EQ(0, ActorTable[3].lower.move);
+    EXPECT_EQ(22 * 20 - 12, Play.ActorTable[3].lower.x);
+    EXPECT_EQ(30 * 20 - 7, Play.ActorTable[3].lower.y);
+    EXPECT_EQ(1, Play.ActorTable[3].lower.atCell);
+    EXPECT_EQ(0, Play.ActorTable[3].lower.move);
     EXPECT_EQ(0x80Bu, Low(22, 30));  // chessboard distance 10 from the alarm
     ExpectMarkedPathDown(22, 30);
     ExpectMarkedPathDown(34, 20);     // robot 2's path is still there
     EXPECT_EQ(0x801u, Low(30, 20));
     EXPECT_EQ(0x806u, Cell(15, 20));
-    EXPECT_EQ(0, FieldRebuildRequest);
-    EXPECT_EQ(0, FieldRebuildActive);
+    EXPECT_EQ(0, Play.FieldRebuildRequest);
+    EXPECT_EQ(0, Play.FieldRebuildActive);
 
     // The next, ordinary frame: the corner becomes floor of distance 5, and
     // robot 2 steps down its path from the middle of its cell.
@@ -97,27 +98,27 @@ TEST_F(Think, FirstFrameOfALevel) {
         for (int r = 0; r < 10; ++r) ASSERT_EQ(5u, Cell(c, r)) << c << ", " << r;
     EXPECT_EQ(0u, Cell(16, 0));
     EXPECT_EQ(0u, Cell(0, 10));
-    EXPECT_EQ(2, ActorTable[2].lower.move);  // north-west, to (33, 19)
-    EXPECT_EQ(1, ActorTable[2].lower.atCell);
-    EXPECT_EQ(4, FieldLevel);
+    EXPECT_EQ(2, Play.ActorTable[2].lower.move);  // north-west, to (33, 19)
+    EXPECT_EQ(1, Play.ActorTable[2].lower.atCell);
+    EXPECT_EQ(4, Play.FieldLevel);
 }
 
 // The robot's centre must lie 9, 10 or 11 pixels from both its cell's
 // left and top edges.
 TEST_F(Think, MiddleWindowIsThreePixelsEachWay) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     AlarmAtCell(50, 30);
     for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) {
             PlaceAt(2, 30, 20);
-            ActorTable[2].lower.x += dx;
-            ActorTable[2].lower.y += dy;
-            ActorTable[2].lower.atCell = 0;
-            ActorTable[2].lower.move = 7;
+            Play.ActorTable[2].lower.x += dx;
+            Play.ActorTable[2].lower.y += dy;
+            Play.ActorTable[2].lower.atCell = 0;
+            Play.ActorTable[2].lower.move = 7;
             Run(2);
             const int expected = (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) ? 1 : 0;
-            EXPECT_EQ(expected, ActorTable[2].lower.atCell) << dx << ", " << dy;
-            EXPECT_EQ(7, ActorTable[2].lower.move);
+            EXPECT_EQ(expected, Play.ActorTable[2].lower.atCell) << dx << ", " << dy;
+            EXPECT_EQ(7, Play.ActorTable[2].lower.move);
         }
 }
 
@@ -125,92 +126,92 @@ TEST_F(Think, MiddleWindowIsThreePixelsEachWay) {
 // the middle of (34, 20) (0, 1 and 2 pixels past it), walks on without
 // deciding, and is inside the next middle's window 19 pixels on.
 TEST_F(Think, DecidesAgainAtEveryFrameInsideTheWindow) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     PlaceAt(2, 34, 20);
-    ActorTable[2].lower.atCell = 1;
+    Play.ActorTable[2].lower.atCell = 1;
     Cell(34, 20) = 0x805;
     Cell(33, 19) = 0x804;
     Cell(32, 18) = 0x803;
     for (int step = 0; step <= 19; ++step) {
-        FieldLevel = -1;
+        Play.FieldLevel = -1;
         Run(2);
         const bool deciding = step <= 2;
-        EXPECT_EQ(deciding ? 4 : -1, FieldLevel) << "step " << step;
+        EXPECT_EQ(deciding ? 4 : -1, Play.FieldLevel) << "step " << step;
         // Still inside the window after the steps from offsets 0 and 1; at
         // offset 2 it has decided once more and leaves.
-        EXPECT_EQ(step <= 1 || step == 19 ? 1 : 0, ActorTable[2].lower.atCell) << "step " << step;
-        EXPECT_EQ(2, ActorTable[2].lower.move);
-        ActorTable[2].lower.x -= 1;
-        ActorTable[2].lower.y -= 1;
+        EXPECT_EQ(step <= 1 || step == 19 ? 1 : 0, Play.ActorTable[2].lower.atCell) << "step " << step;
+        EXPECT_EQ(2, Play.ActorTable[2].lower.move);
+        Play.ActorTable[2].lower.x -= 1;
+        Play.ActorTable[2].lower.y -= 1;
     }
     // Deciding from (33, 19) now.
     Run(2);
-    EXPECT_EQ(3, FieldLevel);
+    EXPECT_EQ(3, Play.FieldLevel);
 }
 
 // A scan turns towards the next octant counter-clockwise: move = facing + 2,
 // with 9 wrapping to 1.
 TEST_F(Think, StartScanTurnsOneOctantOn) {
-    ActorCount = 3;
-    CurrentActor = 2;
+    Play.ActorCount = 3;
+    Play.CurrentActor = 2;
     const int expected[8] = {2, 3, 4, 5, 6, 7, 8, 1};
     for (int facing = 0; facing < 8; ++facing) {
-        ActorTable[2].lower.facing = facing;
-        ActorTable[2].lower.state = 0;
+        Play.ActorTable[2].lower.facing = facing;
+        Play.ActorTable[2].lower.state = 0;
         StartScan();
-        EXPECT_EQ(expected[facing], ActorTable[2].lower.move) << "facing " << facing;
-        EXPECT_EQ(1, ActorTable[2].lower.state);
+        EXPECT_EQ(expected[facing], Play.ActorTable[2].lower.move) << "facing " << facing;
+        EXPECT_EQ(1, Play.ActorTable[2].lower.state);
     }
 }
 
 // Near the target with the alarm point where it was: the robot scans, and
 // keeps the step it had put aside when the scan began.
 TEST_F(Think, NearTheTargetWithNoNewAlarmTheRobotScans) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     AlarmAtCell(30, 20);
     PlaceAt(2, 31, 20);
     Cell(31, 20) = 0x802;
-    ActorTable[2].lower.atCell = 1;
-    ActorTable[2].lower.move = 7;
-    ActorTable[2].lower.facing = 3;
+    Play.ActorTable[2].lower.atCell = 1;
+    Play.ActorTable[2].lower.move = 7;
+    Play.ActorTable[2].lower.facing = 3;
     Run(2);
-    EXPECT_EQ(1, ActorTable[2].lower.state);
-    EXPECT_EQ(5, ActorTable[2].lower.move);
-    EXPECT_EQ(7, ActorTable[2].lower.savedMove);
-    EXPECT_EQ(0, FieldRebuildRequest);
-    ActorTable[2].lower.facing = 4;  // turned meanwhile
+    EXPECT_EQ(1, Play.ActorTable[2].lower.state);
+    EXPECT_EQ(5, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(7, Play.ActorTable[2].lower.savedMove);
+    EXPECT_EQ(0, Play.FieldRebuildRequest);
+    Play.ActorTable[2].lower.facing = 4;  // turned meanwhile
     Run(2);
-    EXPECT_EQ(6, ActorTable[2].lower.move);
-    EXPECT_EQ(7, ActorTable[2].lower.savedMove);
+    EXPECT_EQ(6, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(7, Play.ActorTable[2].lower.savedMove);
 }
 
 // Near the target after the alarm point has moved: a rebuild is requested
 // once, and the robot keeps its step for this frame.
 TEST_F(Think, NearTheTargetWithANewAlarmRequestsARebuild) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     AlarmAtCell(30, 20);
-    AlarmPoint = {700, 500};
+    Play.AlarmPoint = {700, 500};
     PlaceAt(2, 31, 20);
     Cell(31, 20) = 0x802;
-    ActorTable[2].lower.atCell = 1;
-    ActorTable[2].lower.move = 7;
+    Play.ActorTable[2].lower.atCell = 1;
+    Play.ActorTable[2].lower.move = 7;
     Run(2);
-    EXPECT_EQ(1, FieldRebuildRequest);
-    EXPECT_EQ(700, PreviousAlarmPoint.x);
-    EXPECT_EQ(500, PreviousAlarmPoint.y);
-    EXPECT_EQ(7, ActorTable[2].lower.move);
-    EXPECT_EQ(0, ActorTable[2].lower.state);
-    EXPECT_EQ(0, ActorTable[2].lower.savedMove);
+    EXPECT_EQ(1, Play.FieldRebuildRequest);
+    EXPECT_EQ(700, Play.PreviousAlarmPoint.x);
+    EXPECT_EQ(500, Play.PreviousAlarmPoint.y);
+    EXPECT_EQ(7, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.state);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.savedMove);
 }
 
 // Who counts as near the target: any actor from 1 on, the asking robot
 // too, on distance 0, 1 or 2; the player never counts.
 TEST_F(Think, AnyRobotNearTarget) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     PlaceAt(1, 40, 30);
     PlaceAt(2, 41, 30);
     PlaceAt(3, 42, 30);
-    CurrentActor = 2;
+    Play.CurrentActor = 2;
     Cell(40, 30) = 3;
     Cell(41, 30) = 0x803;
     Cell(42, 30) = 7;
@@ -227,35 +228,35 @@ TEST_F(Think, AnyRobotNearTarget) {
 }
 
 TEST_F(Think, NoRobotFiringLooksForLaserOneOnly) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     EXPECT_TRUE(NoRobotFiring());
-    ActorTable[0].lower.laser = 1;  // the player's shot does not count
-    ActorTable[3].lower.laser = 2;
+    Play.ActorTable[0].lower.laser = 1;  // the player's shot does not count
+    Play.ActorTable[3].lower.laser = 2;
     EXPECT_TRUE(NoRobotFiring());
-    ActorTable[1].lower.laser = 1;
+    Play.ActorTable[1].lower.laser = 1;
     EXPECT_FALSE(NoRobotFiring());
 }
 
 // A shot: the robot stops at frame 0, putting its step aside, and walks on
 // with it at frame 23.
 TEST_F(Think, ShotStopsTheRobotAndGivesItsStepBack) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     PlaceAt(2, 30, 20);
-    ActorTable[2].lower.laser = 1;
-    ActorTable[2].lower.move = 7;
-    ActorTable[2].lower.frame = 0;
+    Play.ActorTable[2].lower.laser = 1;
+    Play.ActorTable[2].lower.move = 7;
+    Play.ActorTable[2].lower.frame = 0;
     Run(2);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
-    EXPECT_EQ(7, ActorTable[2].lower.savedMove);
-    ActorTable[2].lower.frame = 12;
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(7, Play.ActorTable[2].lower.savedMove);
+    Play.ActorTable[2].lower.frame = 12;
     Run(2);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
-    EXPECT_EQ(1, ActorTable[2].lower.laser);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
+    EXPECT_EQ(1, Play.ActorTable[2].lower.laser);
     EXPECT_EQ(0u, Cell(0, 0));  // a shooting robot leaves the corner alone
-    ActorTable[2].lower.frame = 23;
+    Play.ActorTable[2].lower.frame = 23;
     Run(2);
-    EXPECT_EQ(0, ActorTable[2].lower.laser);
-    EXPECT_EQ(7, ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.laser);
+    EXPECT_EQ(7, Play.ActorTable[2].lower.move);
 }
 
 // The last shot to end spoils the field: every cell keeps its walls, its
@@ -263,7 +264,7 @@ TEST_F(Think, ShotStopsTheRobotAndGivesItsStepBack) {
 // their distance entirely. While another robot still fires, nothing is
 // spoilt; one whose shot has struck (laser 2) does not hold it back.
 TEST_F(Think, LastShotToEndSpoilsTheField) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     PlaceAt(2, 44, 20);
     PlaceAt(3, 45, 20);
     Cell(40, 20) = 0x807;
@@ -275,17 +276,17 @@ TEST_F(Think, LastShotToEndSpoilsTheField) {
     Cell(2, 2) = 5;  // a parked robot's floor
     Cell(1, 0) = 5;  // actor 1's cell
     uint32_t before[GridColumns * GridRows];
-    std::memcpy(before, MapGrid, sizeof before);
+    std::memcpy(before, Play.MapGrid, sizeof before);
     for (int k : {2, 3}) {
-        ActorTable[k].lower.laser = 1;
-        ActorTable[k].lower.frame = 23;
-        ActorTable[k].lower.savedMove = 3;
+        Play.ActorTable[k].lower.laser = 1;
+        Play.ActorTable[k].lower.frame = 23;
+        Play.ActorTable[k].lower.savedMove = 3;
     }
     Run(2);
-    EXPECT_EQ(0, ActorTable[2].lower.laser);
-    EXPECT_EQ(0, std::memcmp(before, MapGrid, sizeof before));
+    EXPECT_EQ(0, Play.ActorTable[2].lower.laser);
+    EXPECT_EQ(0, std::memcmp(before, Play.MapGrid, sizeof before));
 
-    ActorTable[2].lower.laser = 2;
+    Play.ActorTable[2].lower.laser = 2;
     Run(3);
     EXPECT_EQ(0x801u, Cell(40, 20));
     EXPECT_EQ(0x800u, Cell(41, 20));
@@ -300,40 +301,40 @@ TEST_F(Think, LastShotToEndSpoilsTheField) {
 // In a rebuild frame a shooting robot is not snapped and lays no path; when
 // it is the last in the table the flags stay up for the next frame.
 TEST_F(Think, ShootingLastRobotKeepsTheRebuildGoing) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     AlarmAtCell(30, 20);
     CentreAt(2, 40 * 20 + 13, 25 * 20 + 12);
     CentreAt(3, 45 * 20 + 13, 25 * 20 + 12);
-    ActorTable[3].lower.laser = 1;
-    ActorTable[3].lower.frame = 5;
-    FieldRebuildRequest = FieldRebuildActive = 1;
+    Play.ActorTable[3].lower.laser = 1;
+    Play.ActorTable[3].lower.frame = 5;
+    Play.FieldRebuildRequest = Play.FieldRebuildActive = 1;
     for (int k = 1; k < 4; ++k) Run(k);
-    EXPECT_EQ(45 * 20 + 13 - 22, ActorTable[3].lower.x);
+    EXPECT_EQ(45 * 20 + 13 - 22, Play.ActorTable[3].lower.x);
     EXPECT_EQ(0u, Low(45, 25));
-    EXPECT_EQ(40 * 20 - 12, ActorTable[2].lower.x);
+    EXPECT_EQ(40 * 20 - 12, Play.ActorTable[2].lower.x);
     EXPECT_NE(0u, Low(40, 25));
-    EXPECT_EQ(1, FieldRebuildRequest);
-    EXPECT_EQ(1, FieldRebuildActive);
+    EXPECT_EQ(1, Play.FieldRebuildRequest);
+    EXPECT_EQ(1, Play.FieldRebuildActive);
 }
 
 // A robot that the level put outside the region (here north of it, not in
 // the corner) snaps but never lays a path; on its distance 0 it keeps every
 // robot at a cell middle scanning.
 TEST_F(Think, RobotOutsideTheRegionKeepsTheOthersScanning) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     AlarmAtCell(30, 20);
     PlaceAt(2, 20, 5);
     PlaceAt(3, 40, 25);
-    FieldRebuildRequest = FieldRebuildActive = 1;
+    Play.FieldRebuildRequest = Play.FieldRebuildActive = 1;
     for (int k = 1; k < 4; ++k) Run(k);
     EXPECT_EQ(0u, Low(20, 5));
-    EXPECT_EQ(1, ActorTable[2].lower.atCell);
+    EXPECT_EQ(1, Play.ActorTable[2].lower.atCell);
     EXPECT_EQ(0x80Bu, Low(40, 25));
     for (int k = 1; k < 4; ++k) Run(k);
-    EXPECT_EQ(1, ActorTable[3].lower.state);
-    EXPECT_EQ(1, ActorTable[2].lower.state);
-    EXPECT_EQ(1, ActorTable[1].lower.state);
-    EXPECT_EQ(0, FieldRebuildRequest);
+    EXPECT_EQ(1, Play.ActorTable[3].lower.state);
+    EXPECT_EQ(1, Play.ActorTable[2].lower.state);
+    EXPECT_EQ(1, Play.ActorTable[1].lower.state);
+    EXPECT_EQ(0, Play.FieldRebuildRequest);
 }
 
 }  // namespace

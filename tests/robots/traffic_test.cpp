@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "robot_world.h"
+#include "world/play.h"
 
 using namespace robotworld;
 
@@ -12,9 +13,9 @@ class Traffic : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        ActorCount = 4;  // the player and actor 1 stand far off, at (0, 0)
+        Play.ActorCount = 4;  // the player and actor 1 stand far off, at (0, 0)
         PlaceAt(2, 50, 30);
-        CurrentActor = 2;
+        Play.CurrentActor = 2;
     }
 };
 
@@ -56,9 +57,9 @@ const Case CellCases[] = {
 TEST_F(Traffic, CellFreeCountsStandingAndEnteringActors) {
     for (const Case& c : CellCases) {
         CentreAt(3, c.x, c.y, c.move);
-        FieldRebuildActive = 0;
+        Play.FieldRebuildActive = 0;
         EXPECT_EQ(!c.blocks, CellFree(30, 20)) << c.what;
-        FieldRebuildActive = 1;
+        Play.FieldRebuildActive = 1;
         EXPECT_TRUE(CellFree(30, 20)) << c.what << " (rebuild frame)";
     }
 }
@@ -68,14 +69,14 @@ TEST_F(Traffic, CellFreeCountsThePlayerAndTheDyingButNotItself) {
     CentreAt(0, 610, 410);
     EXPECT_FALSE(CellFree(30, 20));
     CentreAt(0, 10, 10);
-    ActorTable[3].lower.state = 2;
+    Play.ActorTable[3].lower.state = 2;
     CentreAt(3, 610, 410);
     EXPECT_FALSE(CellFree(30, 20));
     CentreAt(3, 10, 10);
     CentreAt(2, 610, 410, 7);  // the robot itself
     EXPECT_TRUE(CellFree(30, 20));
     CentreAt(3, 610, 410);
-    ActorCount = 3;  // actor 3 no longer in use
+    Play.ActorCount = 3;  // actor 3 no longer in use
     EXPECT_TRUE(CellFree(30, 20));
 }
 
@@ -109,9 +110,9 @@ TEST_F(Traffic, DiagonalTestsSeeCrossingsOfTheSameCorner) {
     };
     for (const auto& c : cases) {
         CentreAt(3, c.x, c.y, c.move);
-        FieldRebuildActive = 0;
+        Play.FieldRebuildActive = 0;
         EXPECT_EQ(!c.blocks, c.test(30, 20)) << c.name << " actor at " << c.x << ", " << c.y << " move " << c.move;
-        FieldRebuildActive = 1;
+        Play.FieldRebuildActive = 1;
         EXPECT_TRUE(c.test(30, 20)) << c.name << " in a rebuild frame";
     }
 }
@@ -125,30 +126,30 @@ TEST_F(Traffic, RobotWaitsForTheCellAheadOrTakesAnother) {
     Cell(33, 19) = 4;
     // Robot 3 stands on the only cell one lower.
     PlaceAt(3, 33, 19);
-    FieldLevel = 5;
+    Play.FieldLevel = 5;
     StepAlongField(34, 20, -1);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
     // Robot 3 walks south-east from (32, 18) into it.
     CentreAt(3, 32 * 20 + 10, 18 * 20 + 10, 6);
-    FieldLevel = 5;
+    Play.FieldLevel = 5;
     StepAlongField(34, 20, -1);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
     // Robot 3 walks away north-west: the cell is free.
-    FieldLevel = 5;
-    ActorTable[3].lower.move = 2;
+    Play.FieldLevel = 5;
+    Play.ActorTable[3].lower.move = 2;
     StepAlongField(34, 20, -1);
-    EXPECT_EQ(2, ActorTable[2].lower.move);
+    EXPECT_EQ(2, Play.ActorTable[2].lower.move);
     // Taken again, but another cell one lower is free.
     PlaceAt(3, 33, 19);
     Cell(34, 21) = 4;
-    FieldLevel = 5;
+    Play.FieldLevel = 5;
     StepAlongField(34, 20, -1);
-    EXPECT_EQ(5, ActorTable[2].lower.move);
+    EXPECT_EQ(5, Play.ActorTable[2].lower.move);
     // In a rebuild frame nobody is in the way.
-    FieldRebuildActive = 1;
-    FieldLevel = 5;
+    Play.FieldRebuildActive = 1;
+    Play.FieldLevel = 5;
     StepAlongField(34, 20, -1);
-    EXPECT_EQ(2, ActorTable[2].lower.move);
+    EXPECT_EQ(2, Play.ActorTable[2].lower.move);
 }
 
 // A diagonal whose target is free is still refused while another robot
@@ -158,14 +159,14 @@ TEST_F(Traffic, DiagonalStepWaitsForACrossingRobot) {
     Cell(29, 21) = 5;
     Cell(30, 20) = 4;
     PlaceAt(3, 30, 21);
-    ActorTable[3].lower.move = 2;  // north-west from (30, 21)
-    FieldLevel = 5;
+    Play.ActorTable[3].lower.move = 2;  // north-west from (30, 21)
+    Play.FieldLevel = 5;
     StepAlongField(29, 21, -1);
-    EXPECT_EQ(0, ActorTable[2].lower.move);
-    ActorTable[3].lower.move = 0;  // standing beside it: no crossing
-    FieldLevel = 5;
+    EXPECT_EQ(0, Play.ActorTable[2].lower.move);
+    Play.ActorTable[3].lower.move = 0;  // standing beside it: no crossing
+    Play.FieldLevel = 5;
     StepAlongField(29, 21, -1);
-    EXPECT_EQ(8, ActorTable[2].lower.move);
+    EXPECT_EQ(8, Play.ActorTable[2].lower.move);
 }
 
 }  // namespace

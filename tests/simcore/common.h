@@ -16,6 +16,7 @@
 #include "world/menu.h"
 
 #include "support/world.h"
+#include "world/play.h"
 
 namespace simcore {
 
@@ -55,7 +56,7 @@ inline void Parse(const std::string& text) {
 }
 
 // The cell under an actor's centre.
-inline int ActorColumn(int k) { return (ActorTable[k].lower.x + 22) / 20; }
-inline int ActorRow(int k) { return (ActorTable[k].lower.y + 17) / 20; }
+inline int ActorColumn(int k) { return (Play.ActorTable[k].lower.x + 22) / 20; }
+inline int ActorRow(int k) { return (Play.ActorTable[k].lower.y + 17) / 20; }
 
 }  // namespace simcore

@@ -11,6 +11,7 @@
 #include "assets/catalogue.h"
 #include "common.h"
 #include "platform/files.h"
+#include "world/play.h"
 
 using namespace simcore;
 
@@ -20,7 +21,7 @@ using Snapshot = std::array<uint32_t, GridColumns * GridRows>;
 
 Snapshot GridSnapshot() {
     Snapshot s;
-    std::memcpy(s.data(), MapGrid, sizeof MapGrid);
+    std::memcpy(s.data(), Play.MapGrid, sizeof Play.MapGrid);
     return s;
 }
 
@@ -33,8 +34,8 @@ TEST_F(LevelFile, CellCharactersGiveTheirCodes) {
                                  CornerSouthWest, CornerSouthEast, Transporter};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(Cell(20 + i, 12), expected[i]) << "column " << 20 + i;
     // Column-major storage: cell (c, r) is word c * 40 + r.
-    EXPECT_EQ(MapGrid[21 * 40 + 12], WallEast);
-    EXPECT_EQ(MapGrid[22 * 40 + 12], WallWest);
+    EXPECT_EQ(Play.MapGrid[21 * 40 + 12], WallEast);
+    EXPECT_EQ(Play.MapGrid[22 * 40 + 12], WallWest);
 }
 
 TEST_F(LevelFile, CrLfAndLfGiveTheSameLevel) {
@@ -42,16 +43,16 @@ TEST_F(LevelFile, CrLfAndLfGiveTheSameLevel) {
     Parse(LevelText(drawn, 20, 12, "\r\n"));
     const Snapshot crlf = GridSnapshot();
     Actor crlfActors[MaxActors];
-    std::memcpy(crlfActors, ActorTable, sizeof ActorTable);
-    const int crlfCount = ActorCount;
+    std::memcpy(crlfActors, Play.ActorTable, sizeof Play.ActorTable);
+    const int crlfCount = Play.ActorCount;
 
     ResetWorld();
     Parse(LevelText(drawn, 20, 12, "\n"));
     EXPECT_EQ(GridSnapshot(), crlf);
-    EXPECT_EQ(ActorCount, crlfCount);
-    EXPECT_EQ(std::memcmp(ActorTable, crlfActors, sizeof ActorTable), 0);
+    EXPECT_EQ(Play.ActorCount, crlfCount);
+    EXPECT_EQ(std::memcmp(Play.ActorTable, crlfActors, sizeof Play.ActorTable), 0);
     EXPECT_EQ(Cell(25, 13), Transporter);
-    EXPECT_EQ(ActorCount, 4);
+    EXPECT_EQ(Play.ActorCount, 4);
 }
 
 // A short line makes its own line end a cell and swallows the first
@@ -93,44 +94,44 @@ TEST_F(LevelFile, UnlistedCharactersAreFloorAndEveryLowerLetterARobot) {
     EXPECT_EQ(Cell(24, 12), Empty);
     EXPECT_EQ(Cell(25, 12), SolidBlock);
     EXPECT_EQ(Cell(26, 12), Empty);
-    ASSERT_EQ(ActorCount, 3);
-    EXPECT_EQ(ActorTable[2].lower.x, 23 * 20 - 12);
-    EXPECT_EQ(ActorTable[2].lower.y, 12 * 20 - 7);
-    EXPECT_EQ(ActorTable[2].upper.x, 23 * 20 - 12);
-    EXPECT_EQ(ActorTable[2].upper.y, 12 * 20 - 15);
+    ASSERT_EQ(Play.ActorCount, 3);
+    EXPECT_EQ(Play.ActorTable[2].lower.x, 23 * 20 - 12);
+    EXPECT_EQ(Play.ActorTable[2].lower.y, 12 * 20 - 7);
+    EXPECT_EQ(Play.ActorTable[2].upper.x, 23 * 20 - 12);
+    EXPECT_EQ(Play.ActorTable[2].upper.y, 12 * 20 - 15);
 }
 
 TEST_F(LevelFile, TheLastPlayerLetterWins) {
     Parse(LevelText({"a", "", "", "          a"}, 20, 12));
-    EXPECT_EQ(ActorTable[0].lower.x, 30 * 20 - 12);
-    EXPECT_EQ(ActorTable[0].lower.y, 15 * 20 - 10);
-    EXPECT_EQ(ActorTable[0].upper.x, 30 * 20 - 11);
-    EXPECT_EQ(ActorTable[0].upper.y, 15 * 20 - 41);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 30 * 20 - 12);
+    EXPECT_EQ(Play.ActorTable[0].lower.y, 15 * 20 - 10);
+    EXPECT_EQ(Play.ActorTable[0].upper.x, 30 * 20 - 11);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, 15 * 20 - 41);
     EXPECT_EQ(Cell(20, 12), Empty);
     EXPECT_EQ(Cell(30, 15), Empty);
-    EXPECT_EQ(ActorCount, 1);
+    EXPECT_EQ(Play.ActorCount, 1);
     // The placement puts the player's centre in its letter's cell.
     EXPECT_EQ(ActorColumn(0), 30);
     EXPECT_EQ(ActorRow(0), 15);
 }
 
 TEST_F(LevelFile, NoPlayerLetterKeepsThePlayerAndTheReservedSlot) {
-    ActorTable[0].lower = {111, 222, 3, 90, 0, 0, 0, 0, 0, 0};
-    ActorTable[0].upper = {112, 191, 3, 90, 0, 0, 0, 0, 0, 0};
-    ActorTable[1].lower = {8, -7, 1, 200, 2, 0, 1, 0, 0, 0};
-    const Actor player = ActorTable[0];
-    const Actor reserved = ActorTable[1];
+    Play.ActorTable[0].lower = {111, 222, 3, 90, 0, 0, 0, 0, 0, 0};
+    Play.ActorTable[0].upper = {112, 191, 3, 90, 0, 0, 0, 0, 0, 0};
+    Play.ActorTable[1].lower = {8, -7, 1, 200, 2, 0, 1, 0, 0, 0};
+    const Actor player = Play.ActorTable[0];
+    const Actor reserved = Play.ActorTable[1];
     Parse(LevelText({"5b5"}, 20, 12));
-    EXPECT_EQ(std::memcmp(&ActorTable[0], &player, sizeof player), 0);
-    EXPECT_EQ(std::memcmp(&ActorTable[1], &reserved, sizeof reserved), 0);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(std::memcmp(&Play.ActorTable[0], &player, sizeof player), 0);
+    EXPECT_EQ(std::memcmp(&Play.ActorTable[1], &reserved, sizeof reserved), 0);
+    EXPECT_EQ(Play.ActorCount, 3);
 }
 
 TEST_F(LevelFile, RobotsAreNumberedInReadingOrder) {
     // Row by row, west to east: the robot of the upper row comes first even
     // though it stands further east.
     Parse(LevelText({"                    c", "d         e"}, 20, 11));
-    ASSERT_EQ(ActorCount, 5);
+    ASSERT_EQ(Play.ActorCount, 5);
     EXPECT_EQ(ActorColumn(2), 40);
     EXPECT_EQ(ActorRow(2), 11);
     EXPECT_EQ(ActorColumn(3), 20);
@@ -138,14 +139,14 @@ TEST_F(LevelFile, RobotsAreNumberedInReadingOrder) {
     EXPECT_EQ(ActorColumn(4), 30);
     EXPECT_EQ(ActorRow(4), 12);
     const Actor untouched{};
-    EXPECT_EQ(std::memcmp(&ActorTable[1], &untouched, sizeof untouched), 0);
-    EXPECT_EQ(std::memcmp(&ActorTable[5], &untouched, sizeof untouched), 0);
+    EXPECT_EQ(std::memcmp(&Play.ActorTable[1], &untouched, sizeof untouched), 0);
+    EXPECT_EQ(std::memcmp(&Play.ActorTable[5], &untouched, sizeof untouched), 0);
 }
 
 TEST_F(LevelFile, NoRobotLetterGivesOneActor) {
-    ActorCount = 9;
+    Play.ActorCount = 9;
     Parse(LevelText({"a5"}, 20, 12));
-    EXPECT_EQ(ActorCount, 1);
+    EXPECT_EQ(Play.ActorCount, 1);
 }
 
 TEST_F(LevelFile, LoadingTwiceGivesTheSameMapAndVariants) {
@@ -153,33 +154,33 @@ TEST_F(LevelFile, LoadingTwiceGivesTheSameMapAndVariants) {
     Parse(text);
     const Snapshot grid = GridSnapshot();
     uint8_t variants[GridColumns * GridRows];
-    std::memcpy(variants, CellVariant, sizeof variants);
+    std::memcpy(variants, Play.CellVariant, sizeof variants);
 
     // Leftovers of play (path bits, another level's walls) must not survive.
-    for (auto& word : MapGrid) word = 0x0FFF;
-    std::memset(CellVariant, 0xEE, sizeof CellVariant);
+    for (auto& word : Play.MapGrid) word = 0x0FFF;
+    std::memset(Play.CellVariant, 0xEE, sizeof Play.CellVariant);
     Parse(text);
     EXPECT_EQ(GridSnapshot(), grid);
-    EXPECT_EQ(std::memcmp(variants, CellVariant, sizeof variants), 0);
+    EXPECT_EQ(std::memcmp(variants, Play.CellVariant, sizeof variants), 0);
 
     Parse(LevelText({"55555555555555"}, 3, 30));
-    EXPECT_EQ(std::memcmp(variants, CellVariant, sizeof variants), 0);
+    EXPECT_EQ(std::memcmp(variants, Play.CellVariant, sizeof variants), 0);
     Parse(std::string());
-    EXPECT_EQ(std::memcmp(variants, CellVariant, sizeof variants), 0);
+    EXPECT_EQ(std::memcmp(variants, Play.CellVariant, sizeof variants), 0);
 }
 
 // Each row restarts from its own number (column 0 multiplies by 0):
 // s := (c * s + r) mod 32767, the variant is s mod 10.
 TEST_F(LevelFile, VariantTableFollowsTheSeedRule) {
     Parse(LevelText());
-    for (int c = 0; c < 64; ++c) EXPECT_EQ(CellVariant[c * 40 + 0], 0) << "row 0, column " << c;
+    for (int c = 0; c < 64; ++c) EXPECT_EQ(Play.CellVariant[c * 40 + 0], 0) << "row 0, column " << c;
     // Row 1: s = 1, 2, 5, 16, 65, 326, 1957, 13700, 109601 mod 32767 = 11300.
     const int row1[] = {1, 2, 5, 6, 5, 6, 7, 0, 0};
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(CellVariant[c * 40 + 1], row1[c]) << "row 1, column " << c;
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(Play.CellVariant[c * 40 + 1], row1[c]) << "row 1, column " << c;
     // Row 2: s = 2, 4, 10, 32, 130.
     const int row2[] = {2, 4, 0, 2, 0};
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(CellVariant[c * 40 + 2], row2[c]) << "row 2, column " << c;
-    for (int i = 0; i < GridColumns * GridRows; ++i) ASSERT_LT(CellVariant[i], 10);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Play.CellVariant[c * 40 + 2], row2[c]) << "row 2, column " << c;
+    for (int i = 0; i < GridColumns * GridRows; ++i) ASSERT_LT(Play.CellVariant[i], 10);
 }
 
 TEST_F(LevelFile, FileEndingEarlyLeavesFloorAndNoActors) {
@@ -189,20 +190,20 @@ TEST_F(LevelFile, FileEndingEarlyLeavesFloorAndNoActors) {
     Parse(text);
     EXPECT_EQ(Cell(21, 5), Empty);
     EXPECT_EQ(Cell(20, 5), SolidBlock);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(Play.ActorCount, 3);
     for (int c = 0; c < 64; ++c)
         for (int r = 10; r < 40; ++r) ASSERT_EQ(Cell(c, r), Empty);
 
     ResetWorld();
     Parse(std::string());
-    EXPECT_EQ(ActorCount, 1);
-    for (auto word : MapGrid) ASSERT_EQ(word, Empty);
+    EXPECT_EQ(Play.ActorCount, 1);
+    for (auto word : Play.MapGrid) ASSERT_EQ(word, Empty);
 }
 
 TEST_F(LevelFile, RobotsBeyondTheTableAreIgnored) {
     // Thirty robot letters in one row: 24 fit in the table (indices 2..25).
     Parse(LevelText({std::string(30, 'r') + "5"}, 10, 20));
-    EXPECT_EQ(ActorCount, 26);
+    EXPECT_EQ(Play.ActorCount, 26);
     EXPECT_EQ(ActorColumn(25), 10 + 23);  // the 24th letter
     EXPECT_EQ(ActorRow(25), 20);
     EXPECT_EQ(ActorColumn(2), 10);
@@ -213,7 +214,7 @@ TEST_F(LevelFile, RobotsBeyondTheTableAreIgnored) {
 // The editor puts its start markers into the grid before it saves.
 void PutStartMarkers() {
     Cell(ActorColumn(0), ActorRow(0)) = PlayerStart;
-    for (int k = 2; k < ActorCount; ++k) Cell(ActorColumn(k), ActorRow(k)) = RobotMarker;
+    for (int k = 2; k < Play.ActorCount; ++k) Cell(ActorColumn(k), ActorRow(k)) = RobotMarker;
 }
 
 TEST_F(LevelFile, SavingAfterLoadingGivesTheFileBack) {
@@ -282,7 +283,7 @@ TEST_F(LevelFolders, LoadLevelReadsTheNumberedFile) {
     EXPECT_EQ(Cell(20, 12), SolidBlock);
     EXPECT_EQ(Cell(22, 12), SolidBlock);
     EXPECT_EQ(ActorColumn(0), 21);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(Play.ActorCount, 3);
 
     // The user's own copy is read first.
     Write(root / "user" / "level" / "earth07.dat", LevelText({"1"}, 20, 12, "\n"));
@@ -290,7 +291,7 @@ TEST_F(LevelFolders, LoadLevelReadsTheNumberedFile) {
     LoadLevel();
     EXPECT_EQ(std::string(LevelPath), "level\\earth07.dat");
     EXPECT_EQ(Cell(20, 12), WallEast);
-    EXPECT_EQ(ActorCount, 1);
+    EXPECT_EQ(Play.ActorCount, 1);
 }
 
 TEST_F(LevelFolders, SaveLevelWritesTheUserFileAndLoadsBack) {
@@ -307,7 +308,7 @@ TEST_F(LevelFolders, SaveLevelWritesTheUserFileAndLoadsBack) {
     EXPECT_EQ(saved.str(), LevelText({"5b"}, 30, 15, "\r\n"));
     LoadLevel();
     EXPECT_EQ(Cell(30, 15), SolidBlock);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(Play.ActorCount, 3);
     EXPECT_EQ(ActorColumn(2), 31);
 }
 
@@ -325,7 +326,7 @@ TEST_F(LevelFolders, TrailingDataAfterTheRowsIsNeverRead) {
         {
             LoadLevel();
             const bool loaded = Cell(20, 12) == SolidBlock && Cell(22, 12) == SolidBlock && Cell(20, 13) == Transporter &&
-                                Cell(63, 39) == Empty && ActorColumn(0) == 21 && ActorCount == 3;
+                                Cell(63, 39) == Empty && ActorColumn(0) == 21 && Play.ActorCount == 3;
             std::_Exit(loaded ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");

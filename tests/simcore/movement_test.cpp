@@ -3,6 +3,7 @@
 
 #include "common.h"
 #include "lasers/beam.h"
+#include "world/play.h"
 
 using namespace simcore;
 
@@ -57,12 +58,12 @@ TEST_F(PlayerKeys, DirectionTableFirstMatchingRowWins) {
         std::string held;
         for (uint8_t key : c.keys) held += std::to_string(key) + " ";
         EXPECT_EQ(got, c.result) << "keys " << held;
-        EXPECT_EQ(MenuState, c.menu) << "keys " << held;
+        EXPECT_EQ(Play.MenuState, c.menu) << "keys " << held;
     }
 }
 
 TEST_F(PlayerKeys, LeftCtrlSetsTheHoldStateEveryCall) {
-    ActorPart& player = ActorTable[0].lower;
+    ActorPart& player = Play.ActorTable[0].lower;
     player.state = 2;
     Hold({KeyLeftCtrl});
     ReadPlayerKeys();
@@ -95,17 +96,17 @@ TEST_F(PlayerKeys, FireAndQueue) {
     };
     for (const FireCase& c : cases) {
         ResetWorld();
-        ActorPart& player = ActorTable[0].lower;
+        ActorPart& player = Play.ActorTable[0].lower;
         player.laser = c.laser;
         player.frame = c.frame;
-        ShotQueued = static_cast<uint8_t>(c.queued);
+        Play.ShotQueued = static_cast<uint8_t>(c.queued);
         if (c.space)
             Hold({KeySpace});
         else
             Hold({});
         ReadPlayerKeys();
         EXPECT_EQ(player.laser, c.laserAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
-        EXPECT_EQ(ShotQueued, c.queuedAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
+        EXPECT_EQ(Play.ShotQueued, c.queuedAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
         EXPECT_EQ(player.frame, c.frame);
     }
 }
@@ -126,16 +127,16 @@ TEST_F(World, FacingTableAndBarrelWindows) {
     };
     for (const FacingCase& c : cases) {
         for (int k : {0, 1, 2, 25}) {
-            ActorTable[k].lower.angle = c.angle;
-            ActorTable[k].upper.facing = -1;
-            CurrentActor = static_cast<int8_t>(k);
+            Play.ActorTable[k].lower.angle = c.angle;
+            Play.ActorTable[k].upper.facing = -1;
+            Play.CurrentActor = static_cast<int8_t>(k);
             UpdateFacing();
-            EXPECT_EQ(ActorTable[k].lower.facing, c.facing) << "angle " << c.angle;
-            EXPECT_EQ(ActorTable[k].upper.facing, c.facing) << "angle " << c.angle;
+            EXPECT_EQ(Play.ActorTable[k].lower.facing, c.facing) << "angle " << c.angle;
+            EXPECT_EQ(Play.ActorTable[k].upper.facing, c.facing) << "angle " << c.angle;
             const int first = k == 0 ? c.playerFirst : c.otherFirst;
             const int last = k == 0 ? c.playerLast : c.otherLast;
-            EXPECT_EQ(BarrelWindow.first, first) << "angle " << c.angle << " actor " << k;
-            EXPECT_EQ(BarrelWindow.last, last) << "angle " << c.angle << " actor " << k;
+            EXPECT_EQ(Play.BarrelWindow.first, first) << "angle " << c.angle << " actor " << k;
+            EXPECT_EQ(Play.BarrelWindow.last, last) << "angle " << c.angle << " actor " << k;
         }
     }
 }
@@ -143,13 +144,13 @@ TEST_F(World, FacingTableAndBarrelWindows) {
 // The headings an actor passes through while TurnTowardTarget is called
 // again and again, until it stands still.
 std::vector<int> TurnSequence(int actor, int from, int target, int limit = 200) {
-    CurrentActor = static_cast<int8_t>(actor);
-    ActorPart& lower = ActorTable[actor].lower;
+    Play.CurrentActor = static_cast<int8_t>(actor);
+    ActorPart& lower = Play.ActorTable[actor].lower;
     lower.x = 600 + 100 * actor;  // open floor, away from every other actor
     lower.y = 300;
     lower.angle = from;
     lower.move = 1;
-    TargetAngle = target;
+    Play.TargetAngle = target;
     std::vector<int> seen;
     for (int i = 0; i < limit; ++i) {
         const int before = lower.angle;
@@ -196,12 +197,12 @@ TEST_F(World, TurningSnapsWithinFiveDegrees) {
 }
 
 TEST_F(World, NoTurnWithoutAMove) {
-    CurrentActor = 2;
-    ActorTable[2].lower.angle = 10;
-    ActorTable[2].lower.move = 0;
-    TargetAngle = 270;
+    Play.CurrentActor = 2;
+    Play.ActorTable[2].lower.angle = 10;
+    Play.ActorTable[2].lower.move = 0;
+    Play.TargetAngle = 270;
     TurnTowardTarget();
-    EXPECT_EQ(ActorTable[2].lower.angle, 10);
+    EXPECT_EQ(Play.ActorTable[2].lower.angle, 10);
 }
 
 struct StepCase {
@@ -223,13 +224,13 @@ TEST_F(World, StepsAndTurnsOfEachMoveCode) {
     };
     for (const StepCase& c : cases) {
         ResetWorld();
-        ActorCount = static_cast<int8_t>(c.actor + 1);
-        Actor& actor = ActorTable[c.actor];
+        Play.ActorCount = static_cast<int8_t>(c.actor + 1);
+        Actor& actor = Play.ActorTable[c.actor];
         actor.lower = {600, 300, 6, 0, c.move, c.state, 0, 0, 0, 0};
         actor.upper = {c.actor == 0 ? 601 : 600, c.actor == 0 ? 269 : 292, 6, 0, 0, 0, 0, 0, 0, 0};
         const Actor before = actor;
-        CurrentActor = static_cast<int8_t>(c.actor);
-        BeamStartOffset = {9, 9};
+        Play.CurrentActor = static_cast<int8_t>(c.actor);
+        Play.BeamStartOffset = {9, 9};
         MoveActor();
         const std::string what = "actor " + std::to_string(c.actor) + " move " + std::to_string(c.move);
         EXPECT_EQ(actor.lower.x, before.lower.x + c.dx) << what;
@@ -240,8 +241,8 @@ TEST_F(World, StepsAndTurnsOfEachMoveCode) {
         // 4 pixels against the step on each axis that moved.
         const int sx = c.dx > 0 ? -4 : c.dx < 0 ? 4 : 0;
         const int sy = c.dy > 0 ? -4 : c.dy < 0 ? 4 : 0;
-        EXPECT_EQ(BeamStartOffset.x, sx) << what;
-        EXPECT_EQ(BeamStartOffset.y, sy) << what;
+        EXPECT_EQ(Play.BeamStartOffset.x, sx) << what;
+        EXPECT_EQ(Play.BeamStartOffset.y, sy) << what;
     }
 }
 
@@ -249,64 +250,64 @@ TEST_F(World, TargetAngleOfEachMoveCode) {
     const int targets[9] = {0, 270, 225, 180, 135, 90, 45, 0, 315};
     for (int move = 1; move <= 8; ++move) {
         ResetWorld();
-        ActorTable[0].lower = {600, 300, 6, 0, move, 1, 0, 0, 0, 0};
-        TargetAngle = -1;
+        Play.ActorTable[0].lower = {600, 300, 6, 0, move, 1, 0, 0, 0, 0};
+        Play.TargetAngle = -1;
         MoveActor();
-        EXPECT_EQ(TargetAngle, targets[move]) << "move " << move;
+        EXPECT_EQ(Play.TargetAngle, targets[move]) << "move " << move;
     }
 }
 
 TEST_F(World, PlayerWalkingWestKeepsFacingEast) {
-    ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
+    Play.ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
     Hold({KeyLeft});
     for (int i = 0; i < 5; ++i) {
-        ActorTable[0].lower.move = ReadPlayerKeys() - '0';
-        CurrentActor = 0;
+        Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+        Play.CurrentActor = 0;
         UpdateFacing();
         MoveActor();
     }
-    EXPECT_EQ(ActorTable[0].lower.x, 590);
-    EXPECT_EQ(ActorTable[0].lower.angle, 0);
-    EXPECT_EQ(ActorTable[0].lower.facing, 6);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 590);
+    EXPECT_EQ(Play.ActorTable[0].lower.angle, 0);
+    EXPECT_EQ(Play.ActorTable[0].lower.facing, 6);
 
     // With Left Ctrl the figure turns on the spot, and keeps the new heading.
     Hold({KeyLeft, KeyLeftCtrl});
     for (int i = 0; i < 3; ++i) {
-        ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+        Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
         MoveActor();
     }
-    EXPECT_EQ(ActorTable[0].lower.x, 590);
-    EXPECT_EQ(ActorTable[0].lower.angle, 15);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 590);
+    EXPECT_EQ(Play.ActorTable[0].lower.angle, 15);
     Hold({});
-    ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+    Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
     MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.angle, 15);
+    EXPECT_EQ(Play.ActorTable[0].lower.angle, 15);
 }
 
 TEST_F(World, NonDirectionMovesDoNothing) {
     for (int move : {64, 0, 9, -1}) {
         ResetWorld();
-        ActorTable[0].lower = {600, 300, 6, 30, move, 1, 0, 0, 0, 0};
-        ActorTable[2].lower = {500, 300, 6, 30, move, 0, 0, 0, 0, 0};
-        ActorCount = 3;
-        const Actor player = ActorTable[0], robot = ActorTable[2];
+        Play.ActorTable[0].lower = {600, 300, 6, 30, move, 1, 0, 0, 0, 0};
+        Play.ActorTable[2].lower = {500, 300, 6, 30, move, 0, 0, 0, 0, 0};
+        Play.ActorCount = 3;
+        const Actor player = Play.ActorTable[0], robot = Play.ActorTable[2];
         for (int k : {0, 2}) {
-            CurrentActor = static_cast<int8_t>(k);
-            BeamStartOffset = {4, -4};
-            TargetAngle = 77;
+            Play.CurrentActor = static_cast<int8_t>(k);
+            Play.BeamStartOffset = {4, -4};
+            Play.TargetAngle = 77;
             MoveActor();
-            EXPECT_EQ(BeamStartOffset.x, 0);
-            EXPECT_EQ(BeamStartOffset.y, 0);
-            EXPECT_EQ(TargetAngle, 77);
+            EXPECT_EQ(Play.BeamStartOffset.x, 0);
+            EXPECT_EQ(Play.BeamStartOffset.y, 0);
+            EXPECT_EQ(Play.TargetAngle, 77);
         }
-        EXPECT_EQ(std::memcmp(&player, &ActorTable[0], sizeof player), 0) << "move " << move;
-        EXPECT_EQ(std::memcmp(&robot, &ActorTable[2], sizeof robot), 0) << "move " << move;
+        EXPECT_EQ(std::memcmp(&player, &Play.ActorTable[0], sizeof player), 0) << "move " << move;
+        EXPECT_EQ(std::memcmp(&robot, &Play.ActorTable[2], sizeof robot), 0) << "move " << move;
     }
 }
 
 TEST_F(World, PKeyGivesMove64) {
     Hold({KeyP});
-    ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
+    Play.ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ReadPlayerKeys() - '0', 64);
 }
 
@@ -324,37 +325,37 @@ protected:
 };
 
 TEST_F(Blocking, StepIntoAWallIsUndone) {
-    ActorTable[0].lower = {404, 300, 6, 0, 3, 0, 0, 0, 0, 0};
-    ActorTable[0].upper = {405, 269, 6, 0, 0, 0, 0, 0, 0, 0};
-    CurrentActor = 0;
+    Play.ActorTable[0].lower = {404, 300, 6, 0, 3, 0, 0, 0, 0, 0};
+    Play.ActorTable[0].upper = {405, 269, 6, 0, 0, 0, 0, 0, 0, 0};
+    Play.CurrentActor = 0;
     MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.x, 402);
-    EXPECT_EQ(BeamStartOffset.x, 4);
-    EXPECT_EQ(BeamStartOffset.y, 0);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 402);
+    EXPECT_EQ(Play.BeamStartOffset.x, 4);
+    EXPECT_EQ(Play.BeamStartOffset.y, 0);
     MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.x, 402);
-    EXPECT_EQ(ActorTable[0].upper.x, 403);
-    EXPECT_EQ(ActorTable[0].upper.y, 269);
-    EXPECT_EQ(BeamStartOffset.x, 0);
-    EXPECT_EQ(BeamStartOffset.y, 0);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 402);
+    EXPECT_EQ(Play.ActorTable[0].upper.x, 403);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, 269);
+    EXPECT_EQ(Play.BeamStartOffset.x, 0);
+    EXPECT_EQ(Play.BeamStartOffset.y, 0);
     // Walking away is free.
-    ActorTable[0].lower.move = 7;
+    Play.ActorTable[0].lower.move = 7;
     MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.x, 404);
-    EXPECT_EQ(BeamStartOffset.x, -4);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 404);
+    EXPECT_EQ(Play.BeamStartOffset.x, -4);
 }
 
 TEST_F(Blocking, NoTurnWhileTheProbeTouches) {
-    ActorTable[0].lower = {400, 300, 6, 0, 3, 1, 0, 0, 0, 0};
-    CurrentActor = 0;
+    Play.ActorTable[0].lower = {400, 300, 6, 0, 3, 1, 0, 0, 0, 0};
+    Play.CurrentActor = 0;
     for (int i = 0; i < 3; ++i) MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.angle, 0);
-    EXPECT_EQ(ActorTable[0].lower.x, 400);
+    EXPECT_EQ(Play.ActorTable[0].lower.angle, 0);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 400);
     // One step further east the probe is free and the turn goes through.
-    ActorTable[0].lower.x = 402;
+    Play.ActorTable[0].lower.x = 402;
     MoveActor();
-    EXPECT_EQ(ActorTable[0].lower.angle, 5);
-    EXPECT_EQ(ActorTable[0].lower.facing, 6);
+    EXPECT_EQ(Play.ActorTable[0].lower.angle, 5);
+    EXPECT_EQ(Play.ActorTable[0].lower.facing, 6);
 }
 
 // The snap onto a target within 5 degrees is no turn step: it is not probed,
@@ -364,11 +365,11 @@ TEST_F(Blocking, SnapOntoTheTargetIsNotProbed) {
         int from, after;
     };
     for (const Case c : {Case{175, 180}, Case{185, 180}, Case{174, 174}, Case{186, 186}}) {
-        ActorTable[0].lower = {400, 300, 2, c.from, 3, 1, 0, 0, 0, 0};
-        CurrentActor = 0;
+        Play.ActorTable[0].lower = {400, 300, 2, c.from, 3, 1, 0, 0, 0, 0};
+        Play.CurrentActor = 0;
         MoveActor();
-        EXPECT_EQ(ActorTable[0].lower.angle, c.after) << "from " << c.from;
-        EXPECT_EQ(ActorTable[0].lower.x, 400);
+        EXPECT_EQ(Play.ActorTable[0].lower.angle, c.after) << "from " << c.from;
+        EXPECT_EQ(Play.ActorTable[0].lower.x, 400);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "lasers/beam.h"
 #include "shell/peerlink.h"
 #include "world/panel.h"
+#include "world/play.h"
 
 using namespace simcore;
 
@@ -20,38 +21,38 @@ void Hold(std::initializer_list<uint8_t> keys) {
 
 TEST_F(World, PlacementFormulas) {
     PlacePlayer(30, 15);
-    EXPECT_EQ(ActorTable[0].upper.x, 589);
-    EXPECT_EQ(ActorTable[0].upper.y, 259);
-    EXPECT_EQ(ActorTable[0].lower.x, 588);
-    EXPECT_EQ(ActorTable[0].lower.y, 290);
+    EXPECT_EQ(Play.ActorTable[0].upper.x, 589);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, 259);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, 588);
+    EXPECT_EQ(Play.ActorTable[0].lower.y, 290);
     PlaceRobot(2, 30, 15);
-    EXPECT_EQ(ActorTable[2].upper.x, 588);
-    EXPECT_EQ(ActorTable[2].upper.y, 285);
-    EXPECT_EQ(ActorTable[2].lower.x, 588);
-    EXPECT_EQ(ActorTable[2].lower.y, 293);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(Play.ActorTable[2].upper.x, 588);
+    EXPECT_EQ(Play.ActorTable[2].upper.y, 285);
+    EXPECT_EQ(Play.ActorTable[2].lower.x, 588);
+    EXPECT_EQ(Play.ActorTable[2].lower.y, 293);
+    EXPECT_EQ(Play.ActorCount, 3);
     // Column 0 and row 0 give negative positions; nothing is clamped.
     PlacePlayer(0, 0);
-    EXPECT_EQ(ActorTable[0].lower.x, -12);
-    EXPECT_EQ(ActorTable[0].upper.y, -41);
+    EXPECT_EQ(Play.ActorTable[0].lower.x, -12);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, -41);
     // Indices outside the robots' part of the table are refused.
-    const Actor before = ActorTable[1];
+    const Actor before = Play.ActorTable[1];
     PlaceRobot(1, 5, 5);
     PlaceRobot(26, 5, 5);
     PlaceRobot(-3, 5, 5);
-    EXPECT_EQ(std::memcmp(&before, &ActorTable[1], sizeof before), 0);
-    EXPECT_EQ(ActorCount, 3);
+    EXPECT_EQ(std::memcmp(&before, &Play.ActorTable[1], sizeof before), 0);
+    EXPECT_EQ(Play.ActorCount, 3);
 }
 
 TEST_F(World, InitActorsResetsEveryPartInUseButNotPositions) {
-    ActorCount = 4;
+    Play.ActorCount = 4;
     for (int k = 0; k < MaxActors; ++k) {
-        ActorTable[k].upper = {k, -k, 1, 2, 3, 2, 1, 1, 7, 20};
-        ActorTable[k].lower = {100 + k, 200 + k, 1, 2, 3, 2, 1, 1, 7, 20};
+        Play.ActorTable[k].upper = {k, -k, 1, 2, 3, 2, 1, 1, 7, 20};
+        Play.ActorTable[k].lower = {100 + k, 200 + k, 1, 2, 3, 2, 1, 1, 7, 20};
     }
     InitActors();
     for (int k = 0; k < 4; ++k) {
-        for (ActorPart* part : {&ActorTable[k].upper, &ActorTable[k].lower}) {
+        for (ActorPart* part : {&Play.ActorTable[k].upper, &Play.ActorTable[k].lower}) {
             EXPECT_EQ(part->facing, 5);
             EXPECT_EQ(part->angle, 45);
             EXPECT_EQ(part->move, 0);
@@ -61,14 +62,14 @@ TEST_F(World, InitActorsResetsEveryPartInUseButNotPositions) {
             EXPECT_EQ(part->frame, 0);
             EXPECT_EQ(part->atCell, 1);  // left as it was
         }
-        EXPECT_EQ(ActorTable[k].upper.x, k);
-        EXPECT_EQ(ActorTable[k].upper.y, -k);
-        EXPECT_EQ(ActorTable[k].lower.x, 100 + k);
-        EXPECT_EQ(ActorTable[k].lower.y, 200 + k);
+        EXPECT_EQ(Play.ActorTable[k].upper.x, k);
+        EXPECT_EQ(Play.ActorTable[k].upper.y, -k);
+        EXPECT_EQ(Play.ActorTable[k].lower.x, 100 + k);
+        EXPECT_EQ(Play.ActorTable[k].lower.y, 200 + k);
     }
     // Entries beyond ActorCount are not touched.
-    EXPECT_EQ(ActorTable[4].lower.angle, 2);
-    EXPECT_EQ(ActorTable[25].upper.frame, 20);
+    EXPECT_EQ(Play.ActorTable[4].lower.angle, 2);
+    EXPECT_EQ(Play.ActorTable[25].upper.frame, 20);
 }
 
 // The player stands in open floor, inside the playing field, on a level
@@ -81,7 +82,7 @@ protected:
         PlacePlayer(30, 15);
         InitActors();
     }
-    ActorPart& Player() { return ActorTable[0].lower; }
+    ActorPart& Player() { return Play.ActorTable[0].lower; }
 };
 
 TEST_F(Step, NewShotRestartsThePlayersFrame) {
@@ -119,7 +120,7 @@ TEST_F(Step, PlayerMovesByTheKeyRead) {
     StepActors();
     EXPECT_EQ(Player().move, 7);
     EXPECT_EQ(Player().x, x + 2);
-    EXPECT_EQ(ActorTable[0].upper.x, x + 3);
+    EXPECT_EQ(Play.ActorTable[0].upper.x, x + 3);
     Hold({KeyP});
     StepActors();
     EXPECT_EQ(Player().move, 64);
@@ -132,8 +133,8 @@ TEST_F(Step, KeysAreNotReadDuringSequencesOrAfterDeath) {
     };
     for (const Case c : {Case{2, 0, 0}, Case{0, 2, 0}, Case{0, 0, 2}}) {
         SetUp();
-        DeathState = static_cast<uint8_t>(c.death);
-        ExitState = static_cast<uint8_t>(c.exit);
+        Play.DeathState = static_cast<uint8_t>(c.death);
+        Play.ExitState = static_cast<uint8_t>(c.exit);
         Player().state = c.state;
         Player().move = 5;
         Hold({KeySpace, KeyLeft, KeyLeftCtrl});
@@ -150,22 +151,22 @@ TEST_F(Step, EscapeOpensTheMenuAfterTheStep) {
     // With an arrow the key read does not open it, the end of the step does.
     Hold({KeyEscape, KeyLeft});
     StepActors();
-    EXPECT_EQ(MenuState, 1);
+    EXPECT_EQ(Play.MenuState, 1);
     EXPECT_EQ(Player().move, 3);
 
-    MenuState = 0;
-    DeathState = 2;
+    Play.MenuState = 0;
+    Play.DeathState = 2;
     Player().state = 2;
     Hold({KeyEscape});
     StepActors();
-    EXPECT_EQ(MenuState, 1);
+    EXPECT_EQ(Play.MenuState, 1);
 }
 
 // The death and the exit run 16 player frames from the turn that starts them.
 TEST_F(Step, SequencesLastSixteenFrames) {
     for (int which = 0; which < 2; ++which) {
         SetUp();
-        uint8_t& sequence = which == 0 ? DeathState : ExitState;
+        uint8_t& sequence = which == 0 ? Play.DeathState : Play.ExitState;
         Player().frame = 9;
         if (which == 0) Player().state = 2;
         sequence = 1;
@@ -174,12 +175,12 @@ TEST_F(Step, SequencesLastSixteenFrames) {
         EXPECT_EQ(Player().frame, 0);
         for (int turn = 1; turn <= 15; ++turn) {
             // As the main loop does one frame before the restart.
-            if (Player().frame == 15 && DeathState == 2) ReadPlayerKeys();
+            if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys();
             StepActors();
             EXPECT_EQ(sequence, 2) << "turn " << turn;
             EXPECT_EQ(Player().frame, turn);
         }
-        if (Player().frame == 15 && DeathState == 2) ReadPlayerKeys();
+        if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys();
         StepActors();
         EXPECT_EQ(sequence, 3);
         EXPECT_EQ(Player().frame, 16);
@@ -190,10 +191,10 @@ TEST_F(Step, SequencesLastSixteenFrames) {
 // A robot destroyed in frame 0 shows 16 dying frames and is parked in the
 // turn its frame reaches 16; the upper part follows in the next frame.
 TEST_F(Step, DestroyedRobotIsParked) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     PlaceRobot(2, 40, 15);
     InitActors();
-    Actor& robot = ActorTable[2];
+    Actor& robot = Play.ActorTable[2];
     robot.lower.state = 2;
     robot.lower.frame = 0;
     robot.lower.move = 5;
@@ -214,31 +215,31 @@ TEST_F(Step, DestroyedRobotIsParked) {
 }
 
 TEST_F(Step, RobotUpperPartFollowsTheLowerEveryFrame) {
-    ActorCount = 3;
+    Play.ActorCount = 3;
     PlaceRobot(2, 40, 15);
     InitActors();
-    ActorTable[2].upper.y = 0;
-    ActorTable[1].upper.y = 77;
-    ActorTable[0].upper.y = 5;
+    Play.ActorTable[2].upper.y = 0;
+    Play.ActorTable[1].upper.y = 77;
+    Play.ActorTable[0].upper.y = 5;
     StepActors();
-    EXPECT_EQ(ActorTable[2].upper.y, ActorTable[2].lower.y - 8);
-    EXPECT_EQ(ActorTable[1].upper.y, ActorTable[1].lower.y - 8);
-    EXPECT_EQ(ActorTable[0].upper.y, 5);  // the player's is never re-set
-    EXPECT_EQ(CurrentActor, 2);
+    EXPECT_EQ(Play.ActorTable[2].upper.y, Play.ActorTable[2].lower.y - 8);
+    EXPECT_EQ(Play.ActorTable[1].upper.y, Play.ActorTable[1].lower.y - 8);
+    EXPECT_EQ(Play.ActorTable[0].upper.y, 5);  // the player's is never re-set
+    EXPECT_EQ(Play.CurrentActor, 2);
 }
 
 // Without robot letters only the player is stepped: the reserved slot keeps
 // whatever it holds, and no robot code runs for it.
 TEST_F(Step, LevelWithoutRobotsStepsOnlyThePlayer) {
-    ActorTable[1].lower = {8, -7, 3, 200, 4, 1, 1, 1, 6, 13};
-    ActorTable[1].upper = {8, 99, 3, 0, 0, 0, 0, 0, 0, 0};
-    const Actor reserved = ActorTable[1];
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 1;
-    ASSERT_EQ(ActorCount, 1);
+    Play.ActorTable[1].lower = {8, -7, 3, 200, 4, 1, 1, 1, 6, 13};
+    Play.ActorTable[1].upper = {8, 99, 3, 0, 0, 0, 0, 0, 0, 0};
+    const Actor reserved = Play.ActorTable[1];
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 1;
+    ASSERT_EQ(Play.ActorCount, 1);
     StepActors();
-    EXPECT_EQ(std::memcmp(&reserved, &ActorTable[1], sizeof reserved), 0);
-    EXPECT_EQ(CurrentActor, 0);
+    EXPECT_EQ(std::memcmp(&reserved, &Play.ActorTable[1], sizeof reserved), 0);
+    EXPECT_EQ(Play.CurrentActor, 0);
     EXPECT_EQ(Player().frame, 1);
 }
 
@@ -267,14 +268,14 @@ TEST_F(Step, PlayerBeamGate) {
     for (const Case& c : cases) {
         SetUp();
         Cell(33, 17) = SolidBlock;
-        SelectedObject = 0;
+        Play.SelectedObject = 0;
         Player().laser = c.laser;
         Player().frame = c.frame;
         Player().state = c.state;
         Hold({});
         StepActors();
         SCOPED_TRACE(testing::Message() << "laser " << c.laser << " frame " << c.frame << " state " << c.state);
-        EXPECT_EQ(SelectedObject, c.traced ? 5 : 0);
+        EXPECT_EQ(Play.SelectedObject, c.traced ? 5 : 0);
         EXPECT_EQ(Player().laser, c.laserAfter);
         EXPECT_EQ(Player().frame, c.frameAfter);
     }
@@ -306,10 +307,10 @@ TEST_F(Step, NoBeamAtOrLeftOfAndAboveTheLine180) {
         Player().x = c.x;
         Player().y = c.y;
         Player().angle = c.angle;
-        SelectedObject = 0;
+        Play.SelectedObject = 0;
         Hold({});
         StepActors();
-        EXPECT_EQ(SelectedObject, c.traced ? 5 : 0) << c.x << ", " << c.y;
+        EXPECT_EQ(Play.SelectedObject, c.traced ? 5 : 0) << c.x << ", " << c.y;
     }
 }
 
@@ -317,20 +318,20 @@ TEST_F(Step, NoBeamAtOrLeftOfAndAboveTheLine180) {
 // with the player's shot busy, the robot's 45-degree line from (590, 290)
 // enters the player's box (centre (610, 307)) at (609, 309) and it opens fire.
 TEST_F(Step, RobotsTraceWhateverThePlayersLaser) {
-    ActorCount = 3;
-    ActorTable[2].lower.x = 566;
-    ActorTable[2].lower.y = 273;
-    ActorTable[2].upper.x = 566;
+    Play.ActorCount = 3;
+    Play.ActorTable[2].lower.x = 566;
+    Play.ActorTable[2].lower.y = 273;
+    Play.ActorTable[2].upper.x = 566;
     InitActors();
     Player().laser = 2;
     Player().frame = 5;
-    AlarmPoint = {0, 0};
+    Play.AlarmPoint = {0, 0};
     Hold({});
     StepActors();
-    EXPECT_EQ(ActorTable[2].lower.laser, 1);
-    EXPECT_EQ(ActorTable[2].lower.frame, 0);  // -1 from the contact, then the advance
-    EXPECT_EQ(AlarmPoint.x, 610);
-    EXPECT_EQ(AlarmPoint.y, 307);
+    EXPECT_EQ(Play.ActorTable[2].lower.laser, 1);
+    EXPECT_EQ(Play.ActorTable[2].lower.frame, 0);  // -1 from the contact, then the advance
+    EXPECT_EQ(Play.AlarmPoint.x, 610);
+    EXPECT_EQ(Play.AlarmPoint.y, 307);
     EXPECT_EQ(Player().laser, 2);
     EXPECT_EQ(Player().frame, 6);
 }
@@ -338,26 +339,26 @@ TEST_F(Step, RobotsTraceWhateverThePlayersLaser) {
 // A rebuild request becomes active only in a step in which no robot has its
 // laser at 1; the active flag then takes the request's value either way.
 TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
-    FieldRebuildRequest = 1;
-    FieldRebuildActive = 0;
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 0;
     Hold({});
     StepActors();
-    EXPECT_EQ(FieldRebuildActive, 1);
-    FieldRebuildRequest = 0;
+    EXPECT_EQ(Play.FieldRebuildActive, 1);
+    Play.FieldRebuildRequest = 0;
     StepActors();
-    EXPECT_EQ(FieldRebuildActive, 0);
+    EXPECT_EQ(Play.FieldRebuildActive, 0);
 
     // A robot in the middle of its shot, well away from the player's line.
-    ActorCount = 3;
+    Play.ActorCount = 3;
     PlaceRobot(2, 25, 14);
-    ActorTable[2].lower.laser = 1;
-    ActorTable[2].lower.frame = 5;
-    ActorTable[2].lower.angle = 180;
-    FieldRebuildRequest = 1;
+    Play.ActorTable[2].lower.laser = 1;
+    Play.ActorTable[2].lower.frame = 5;
+    Play.ActorTable[2].lower.angle = 180;
+    Play.FieldRebuildRequest = 1;
     StepActors();
-    EXPECT_EQ(FieldRebuildActive, 0);
-    EXPECT_EQ(FieldRebuildRequest, 1);
-    EXPECT_EQ(ActorTable[2].lower.laser, 1);
+    EXPECT_EQ(Play.FieldRebuildActive, 0);
+    EXPECT_EQ(Play.FieldRebuildRequest, 1);
+    EXPECT_EQ(Play.ActorTable[2].lower.laser, 1);
 }
 
 // The player is published after the key read and before anyone moves: a shot

@@ -8,6 +8,7 @@
 #include "actors/sounds.h"
 #include "assets/catalogue.h"
 #include "sound_support.h"
+#include "world/play.h"
 #include "world/render.h"
 
 using namespace soundtest;
@@ -40,10 +41,10 @@ struct EventsTest : ::testing::Test {
         data.Write("sounds/title4.wav", ConstantWav(1, SampleFrames));
         SelectBackend(BackendKind::Headless);
         LoadSounds();
-        for (Actor& a : ActorTable) a = Actor{};
-        ActorCount = 3;
-        ExitState = 0;
-        WarpInFading = 0;
+        for (Actor& a : Play.ActorTable) a = Actor{};
+        Play.ActorCount = 3;
+        Play.ExitState = 0;
+        Play.WarpInFading = 0;
     }
     void TearDown() override { SoundShutdown(); }
 
@@ -62,19 +63,19 @@ struct EventsTest : ::testing::Test {
     // Robot 2 at (400, 300), the player at an offset from it, the view
     // placed so that the robot is well inside it.
     void PlaceRobot(int playerDx, int playerDy) {
-        ActorTable[2].lower.x = 400;
-        ActorTable[2].lower.y = 300;
-        ActorTable[0].lower.x = 400 + playerDx;
-        ActorTable[0].lower.y = 300 + playerDy;
-        CameraX = 300;
-        CameraY = 200;
-        CurrentActor = 2;
+        Play.ActorTable[2].lower.x = 400;
+        Play.ActorTable[2].lower.y = 300;
+        Play.ActorTable[0].lower.x = 400 + playerDx;
+        Play.ActorTable[0].lower.y = 300 + playerDy;
+        Play.CameraX = 300;
+        Play.CameraY = 200;
+        Play.CurrentActor = 2;
     }
 };
 
 void RobotEvents() { PlayRobotSounds(); }
 void PlayerEvents() {
-    CurrentActor = 0;
+    Play.CurrentActor = 0;
     PlayPlayerSounds();
 }
 
@@ -96,7 +97,7 @@ TEST_F(EventsTest, DistanceVolumes) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         PlaceRobot(c.dx, c.dy);
         EXPECT_EQ(DistanceVolume(), c.step);
-        ActorPart& lower = ActorTable[2].lower;
+        ActorPart& lower = Play.ActorTable[2].lower;
         lower.state = 0;
         lower.frame = 5;
         lower.move = 3;
@@ -146,12 +147,12 @@ TEST_F(EventsTest, RobotEventConditions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PlaceRobot(10, 0);
-        ActorPart& lower = ActorTable[2].lower;
+        ActorPart& lower = Play.ActorTable[2].lower;
         lower.x = c.x;
         lower.y = c.y;
         // The player 10 pixels off: every volume is 64.
-        ActorTable[0].lower.x = c.x + 10;
-        ActorTable[0].lower.y = c.y;
+        Play.ActorTable[0].lower.x = c.x + 10;
+        Play.ActorTable[0].lower.y = c.y;
         lower.frame = c.frame;
         lower.state = c.state;
         lower.move = c.move;
@@ -190,15 +191,15 @@ TEST_F(EventsTest, PlayerEventConditions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ActorPart& lower = ActorTable[0].lower;
+        ActorPart& lower = Play.ActorTable[0].lower;
         lower.x = 400;
         lower.y = 300;
         lower.frame = c.frame;
         lower.state = c.state;
         lower.move = c.move;
         lower.laser = c.laser;
-        ExitState = static_cast<uint8_t>(c.exitState);
-        WarpInFading = static_cast<uint8_t>(c.fading);
+        Play.ExitState = static_cast<uint8_t>(c.exitState);
+        Play.WarpInFading = static_cast<uint8_t>(c.fading);
         EXPECT_EQ(LevelAfter(PlayerEvents), c.level);
     }
 }
@@ -251,12 +252,12 @@ TEST_F(EventsTest, PlayerEventsStartInTheirOrder) {
     data.Write("sounds/warpout5.wav", ConstantWav(WarpOutLevel, 3 * 441));
     data.Write("sounds/hitman5.wav", ConstantWav(HitLevel, 5 * 441));
     LoadSounds();
-    ActorPart& lower = ActorTable[0].lower;
+    ActorPart& lower = Play.ActorTable[0].lower;
     lower.frame = 1;
     lower.state = 2;
     lower.laser = 2;
-    ExitState = 2;
-    CurrentActor = 0;
+    Play.ExitState = 2;
+    Play.CurrentActor = 0;
     PlayPlayerSounds();
     auto busy = [](int slot) { return SoundObjectPlaying(SoundSlots[slot]); };
     EXPECT_TRUE(busy(0) && busy(1) && busy(2));

@@ -1,0 +1,27 @@
+// The play state and its reset.
+#include "world/play.h"
+
+PlayState Play;
+
+void ResetPlay(PlayReset scope) {
+    if (scope == PlayReset::Everything) {
+        Play = PlayState{};
+        Play.ActorCount = 1;
+        return;
+    }
+    if (scope == PlayReset::NewLevel) {
+        Play.MenuState = 0;
+        Play.EditMode = 0;
+        Play.KeyLatch = 0;
+    }
+    Play.FieldRebuildRequest = 1;
+    Play.FieldRebuildActive = 1;
+    Play.DeathState = 0;
+    Play.AlarmPoint.x = Play.ActorTable[0].lower.x + 22;
+    Play.AlarmPoint.y = Play.ActorTable[0].lower.y + 17;
+    Play.PreviousAlarmPoint = Play.AlarmPoint;
+    Play.ShotQueued = 0;
+    Play.ExitState = 0;
+    Play.StartPauseDone = 0;
+    Play.SelectedObject = 0;
+}
