@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "automation/keyscript.h"
+#include "automation/playtest.h"
 #include "automation/session.h"
 #include "platform/kit.h"
 #include "platform/sound.h"
@@ -34,6 +35,11 @@ static const char* const Usage =
     "  --timedemo FILE      replay FILE headless without frame wait and print the rate\n"
     "  --check-levels       check every level file and exit\n"
     "  --audio-dump FILE    headless only: write the mixed sound as a WAV\n"
+    "  --playtest           let a simple player play each level (--level NN: only that\n"
+    "                       one) headless, and print per level: tries cleared, median\n"
+    "                       frames to the transporter, deaths per try; exit 1 if a\n"
+    "                       level was never cleared\n"
+    "  --tries N            --playtest: tries per level, 1..100 (default 5)\n"
     "  --help, --version    show this or the version and exit\n";
 
 void PrintUsage() { std::fputs(Usage, stderr); }
@@ -61,7 +67,7 @@ static bool ParseNumber(const char* text, long long min, long long max, long lon
 
 static bool TakesValue(const char* name) {
     static const char* const withValue[] = {"--data", "--scale", "--level",      "--world",    "--play",
-                                            "--record", "--dump-state", "--screenshot", "--timedemo", "--audio-dump"};
+                                            "--record", "--dump-state", "--screenshot", "--timedemo", "--audio-dump", "--tries"};
     for (const char* option : withValue)
         if (std::strcmp(option, name) == 0) return true;
     return false;
@@ -131,6 +137,11 @@ static int ParseOne(char* arg, char* next, int* used) {
         o.checkLevels = true;
     } else if (std::strcmp(name, "--audio-dump") == 0) {
         o.audioDumpFile = value;
+    } else if (std::strcmp(name, "--playtest") == 0) {
+        o.playtest = true;
+    } else if (std::strcmp(name, "--tries") == 0) {
+        if (!ParseNumber(value, 1, PlaytestMaxTries, &number)) return OptionError("--tries must be 1..100, not '%s'", value);
+        o.tries = static_cast<int>(number);
     } else if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
         std::fputs(Usage, stdout);
         return 0;
@@ -149,6 +160,7 @@ int ParseOptions(int argc, char** argv) {
     RunOptions = RunOptionsRecord{};
     RunOptions.firstLevel = -1;
     RunOptions.scale = 2;
+    RunOptions.tries = 5;
     ScreenshotCount = 0;
     for (int i = 1; i < argc;) {
         int used = 1;
@@ -161,7 +173,14 @@ int ParseOptions(int argc, char** argv) {
         if (o.playFile != nullptr) return OptionError("--timedemo and --play cannot be used together", "");
         o.headless = true;
     }
-    if (o.headless && o.playFile == nullptr && o.timedemoFile == nullptr)
+    if (o.playtest) {
+        if (o.playFile != nullptr || o.timedemoFile != nullptr)
+            return OptionError("--playtest plays by itself: no --play or --timedemo", "");
+        // The simple player needs no screen and no waiting for the clock.
+        o.headless = true;
+        o.noTitle = true;
+    }
+    if (o.headless && !o.playtest && o.playFile == nullptr && o.timedemoFile == nullptr)
         return OptionError("--headless needs --play FILE (there is no keyboard without a window)", "");
     if (o.audioDumpFile != nullptr && !o.headless) return OptionError("--audio-dump needs --headless", "");
     if (o.checkLevels) return -1;
@@ -196,6 +215,7 @@ int StartAutomation() {
         return 2;
     }
     if (RunOptions.audioDumpFile != nullptr) SoundStartAudioDump();
+    if (RunOptions.playtest) StartPlaytest();
     TimedemoStart = std::chrono::steady_clock::now();
     return -1;
 }

@@ -17,6 +17,8 @@ struct RunOptionsRecord {
     const char* timedemoFile; // --timedemo
     bool checkLevels;         // --check-levels
     const char* audioDumpFile;  // --audio-dump
+    bool playtest;            // --playtest
+    int tries;                // --tries, 1..100 (5 by default)
 };
 extern RunOptionsRecord RunOptions;
 
@@ -28,7 +30,8 @@ int ParseOptions(int argc, char** argv);
 // ends through its normal teardown with exit code 0.
 struct KeyScriptFinished {};
 
-// True while key states come from a --play or --timedemo script.
+// True while key states come from a --play or --timedemo script, or from the
+// play-tester's simple player.
 bool KeyScriptPlaying();
 // The next entry's key states; false when the script is used up.
 bool NextScriptKeys(uint8_t keys[256]);

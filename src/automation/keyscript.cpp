@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "automation/automation.h"
+#include "automation/playtest.h"
 #include "shell/input.h"
 
 const uint8_t KeyScriptCodes[KeyScriptKeyCount] = {KeyEscape, KeyP,  KeyReturn, KeyLeftCtrl, KeySpace,
@@ -153,7 +154,7 @@ bool LoadKeyScript(const char* path, bool* unreadable) {
     return true;
 }
 
-bool KeyScriptPlaying() { return ScriptLoaded; }
+bool KeyScriptPlaying() { return ScriptLoaded || PlaytestRunning(); }
 
 void KeyStateOf(uint16_t keys, uint8_t out[256]) {
     std::memset(out, 0, 256);
@@ -169,6 +170,7 @@ uint16_t KeySetOf(const uint8_t keys[256]) {
 }
 
 bool NextScriptKeys(uint8_t keys[256]) {
+    if (PlaytestRunning()) return PlaytestKeys(keys);
     while (ScriptEntry < Script.size() && ScriptUsed >= Script[ScriptEntry].count) {
         ++ScriptEntry;
         ScriptUsed = 0;

@@ -13,6 +13,7 @@
 #include "assets/catalogue.h"
 #include "assets/font.h"
 #include "automation/automation.h"
+#include "automation/playtest.h"
 #include "game/title.h"
 #include "lasers/direction.h"
 #include "platform/kit.h"
@@ -41,8 +42,10 @@ uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
 static constexpr uint32_t SpinMargin = 2;
 
 void PaceFrame() {
-    // A timedemo measures how fast frames are made, so nothing is waited.
-    const uint32_t budget = RunOptions.timedemoFile != nullptr ? 0 : FrameBudget(TickCalibration);
+    // A timedemo measures how fast frames are made, and the play-tester
+    // plays as fast as it can, so nothing is waited.
+    const bool unpaced = RunOptions.timedemoFile != nullptr || RunOptions.playtest;
+    const uint32_t budget = unpaced ? 0 : FrameBudget(TickCalibration);
     for (;;) {
         FrameStartTick = GetTicks();
         const uint32_t elapsed = FrameStartTick - LastFrameTick;
@@ -114,38 +117,38 @@ static void RunFrame() {
     SetColour(MakeColour(15, 15, 17));
     FillRect(70, 100, 570, 380);
     LockPage();
-    if (Play.ExitState != ExitStates::WarpingOut && Play.MenuState == MenuStates::Closed) PaletteRecover();
-    if (Play.EditMode == EditModes::On) RunEditor();
+    if (Play.ExitState != 2 && Play.MenuState == 0) PaletteRecover();
+    if (Play.EditMode == 1) RunEditor();
     SortDrawOrder();
     RenderWorld();
-    if (Play.MenuState == MenuStates::Closed) StepActors();
+    if (Play.MenuState == 0) StepActors();
     UnlockPage();
     DrawScreenFrame();
     PutBlock(71, 73, IconPlay, GamePalette, 1);
     PutBlock(121, 73, IconExit, GamePalette, 1);
     PutBlock(171, 73, IconEdit, GamePalette, 1);
-    if (Play.EditMode == EditModes::Off) RunMenu();
+    if (Play.EditMode == 0) RunMenu();
     DrawStatusPanel();
     PaceFrame();
     ShowPage(1);
     FrameShown();
-    if (Play.StartPauseDone == 0 && Play.MenuState == MenuStates::Closed) LevelStartPause();
+    if (Play.StartPauseDone == 0 && Play.MenuState == 0) LevelStartPause();
     // One frame before the restart the player's look is refreshed from its
     // keys, so the last frame of the destruction shows it normal again.
-    if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == DeathStates::Dying) {
+    if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == 2) {
         Play.StartPauseDone = 1;
         ReadPlayerKeys();
     }
 }
 
 static void PlayLevels() {
-    while (Play.MenuState < MenuStates::Quit) {
+    while (Play.MenuState < 8) {
         LoadLevel();
         InitActors();
         LevelStartReset();
         do RunFrame();
-        while (Play.DeathState != DeathStates::RestartLevel && Play.ExitState != ExitStates::NextLevel && Play.MenuState < MenuStates::Quit);
-        if (Play.ExitState == ExitStates::NextLevel) {
+        while (Play.DeathState != 3 && Play.ExitState != 3 && Play.MenuState < 8);
+        if (Play.ExitState == 3) {
             LevelNumber = static_cast<int8_t>(LevelNumber + 1);
             if (LevelNumber > 99) {
                 LevelNumber = 0;
@@ -187,7 +190,16 @@ static void TearDown() {
 void RunGame(int, char**) {
     try {
         StartUp();
-        PlayLevels();
+        for (;;) {
+            try {
+                PlayLevels();
+                break;
+            } catch (const PlayRestart& restart) {
+                // The play-tester's next try: the level loop starts again
+                // at that level, loaded afresh.
+                LevelNumber = static_cast<int8_t>(restart.level);
+            }
+        }
     } catch (const KeyScriptFinished&) {
         // The replay is over wherever it stood; the game ends as after a quit.
     }

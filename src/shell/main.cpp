@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "automation/automation.h"
+#include "automation/playtest.h"
 #include "automation/session.h"
 #include "game/checklevels.h"
 #include "game/game.h"
@@ -56,5 +57,5 @@ int main(int argc, char** argv) {
     RunGame(count, ArgumentList);
     ReleaseInput();
     DestroyMainWindow();
-    return 0;
+    return RunOptions.playtest ? FinishPlaytest() : 0;
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int FirstColumn = 16, LastColumn = 62;
 constexpr int FirstRow = 10, LastRow = 28;
+constexpr int8_t PaintRobot = 11, PaintPlayer = 12, Erase = 0;
 // The robot counter starts at 2, so at most 21 robots can be painted.
 constexpr int RobotCounterLimit = 23;
 
@@ -35,10 +36,10 @@ void MarkCell(int column, int row, uint32_t code) {
 void ReadEditorKeys() {
     if (Held(KeyLeftCtrl)) {
         if (Held(KeyLeft)) {
-            Play.EditObject = Play.EditObject - 1 < EditBrushes::Nothing ? EditBrushes::Last : Play.EditObject - 1;
+            Play.EditObject = Play.EditObject - 1 < -1 ? 12 : Play.EditObject - 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyRight)) {
-            Play.EditObject = Play.EditObject + 1 > EditBrushes::Last ? EditBrushes::Nothing : Play.EditObject + 1;
+            Play.EditObject = Play.EditObject + 1 > 12 ? -1 : Play.EditObject + 1;
             Play.KeyLatch = 0;
         }
         return;
@@ -62,12 +63,12 @@ void ReadEditorKeys() {
 // painted over or erased.
 void Paint() {
     uint32_t& cell = Cell(Play.EditCursorColumn, Play.EditCursorRow);
-    if (Play.EditObject == EditBrushes::Player)
+    if (Play.EditObject == PaintPlayer)
         for (uint32_t& word : Play.MapGrid)
             if (word == PlayerStart) word = Empty;
-    if (Play.EditObject == EditBrushes::Robot) {
+    if (Play.EditObject == PaintRobot) {
         if (Play.EditRobotCounter < RobotCounterLimit && cell != PlayerStart) cell = RobotMarker;
-    } else if (Play.EditObject >= EditBrushes::First && Play.EditObject <= EditBrushes::Last) {
+    } else if (Play.EditObject >= 0 && Play.EditObject <= 12) {
         if (cell != PlayerStart) cell = EditObjectTable[Play.EditObject];
     }
 }
@@ -97,11 +98,11 @@ void Recount() {
 }
 
 void CloseEditor() {
-    Play.EditMode = EditModes::Off;
+    Play.EditMode = 0;
     if (!SaveLevel()) ShowSaveFailure();
     Play.KeyLatch = 0;
     ReloadLevel();
-    Play.MenuState = MenuStates::EditSetting;
+    Play.MenuState = 6;
 }
 
 void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1); }
@@ -112,8 +113,8 @@ void DrawCursor() {
     const int cx = 20 * Play.EditCursorColumn - Play.CameraX;
     const int cy = 20 * Play.EditCursorRow - Play.CameraY;
     uint8_t* colour = GamePalette[245];
-    colour[0] = Play.EditObject == EditBrushes::Erase ? 255 : 0;
-    colour[1] = Play.EditObject == EditBrushes::Erase ? 0 : 255;
+    colour[0] = Play.EditObject == Erase ? 255 : 0;
+    colour[1] = Play.EditObject == Erase ? 0 : 255;
     colour[2] = 0;
     for (int i = 0; i < 20; ++i) {
         DrawCursorPixel(2 * (cx + i), 2 * cy);
@@ -123,7 +124,7 @@ void DrawCursor() {
         DrawCursorPixel(2 * cx, 2 * (cy + i));
         DrawCursorPixel(2 * cx + 38, 2 * (cy + i));
     }
-    if (Play.EditObject == EditBrushes::Erase) {
+    if (Play.EditObject == Erase) {
         for (int i = 0; i < 20; ++i) {
             DrawCursorPixel(2 * (cx + i), 2 * (cy + i));
             DrawCursorPixel(2 * (cx + 19 - i), 2 * (cy + i));

@@ -18,6 +18,8 @@
 
 namespace {
 
+enum : int8_t { Closed = 0, PlayIcon = 1, ExitIcon = 2, EditIcon = 3, LevelSetting = 4, WorldSetting = 5, EditSetting = 6, Quit = 8 };
+
 constexpr int HighestMenuLevel = 90;
 
 // A failed save is shown for this many frames.
@@ -41,8 +43,7 @@ void HighlightIcon() {
         for (int c = 0; c < 3; ++c) ReferencePalette[entry][c] = GamePalette[entry][c];
     GamePalette[45][0] = 0, GamePalette[45][1] = 25, GamePalette[45][2] = 0;
     GamePalette[47][0] = 0, GamePalette[47][1] = 35, GamePalette[47][2] = 0;
-    const int icon = Play.MenuState - MenuStates::PlayIcon;
-    PutBlock(xs[icon], 73, icons[icon], GamePalette, 1);
+    PutBlock(xs[Play.MenuState - 1], 73, icons[Play.MenuState - 1], GamePalette, 1);
     for (int entry : {45, 47})
         for (int c = 0; c < 3; ++c) GamePalette[entry][c] = ReferencePalette[entry][c];
 }
@@ -50,12 +51,12 @@ void HighlightIcon() {
 void ActOnIcon() {
     HighlightIcon();
     if (!Held(KeyReturn)) return;
-    if (Play.MenuState == MenuStates::PlayIcon) {
-        Play.MenuState = MenuStates::Closed;
-    } else if (Play.MenuState == MenuStates::ExitIcon) {
-        Play.MenuState = MenuStates::Quit;
+    if (Play.MenuState == PlayIcon) {
+        Play.MenuState = Closed;
+    } else if (Play.MenuState == ExitIcon) {
+        Play.MenuState = Quit;
     } else {
-        Play.MenuState = MenuStates::LevelSetting;
+        Play.MenuState = LevelSetting;
         Play.KeyLatch = 1;
     }
 }
@@ -71,7 +72,7 @@ void ActOnLevelSetting() {
         Play.KeyLatch = 0;
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 // The world is switched without the latch: holding the key reloads every frame.
@@ -83,32 +84,32 @@ void ActOnWorldSetting() {
         SetWorldName("edit_");
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 void ActOnEditSetting() {
     if (Held(KeyLeft)) {
-        Play.EditMode = EditModes::Off;
+        Play.EditMode = 0;
     } else if (Held(KeyRight)) {
-        Play.EditMode = EditModes::On;
+        Play.EditMode = 1;
         Play.EditCursorColumn = 16;
         Play.EditCursorRow = 10;
-        Play.EditObject = EditBrushes::Unchosen;
+        Play.EditObject = -2;
         SetWorldName("edit_");
         ReloadLevel();
         MarkActorsInGrid();
         Play.KeyLatch = 1;
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = EditIcon;
 }
 
 void MoveBetweenIcons() {
     if (Play.KeyLatch) {
         if (Held(KeyRight)) {
-            Play.MenuState = Play.MenuState == MenuStates::EditIcon ? MenuStates::PlayIcon : Play.MenuState + 1;
+            Play.MenuState = Play.MenuState == EditIcon ? PlayIcon : Play.MenuState + 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyLeft)) {
-            Play.MenuState = Play.MenuState == MenuStates::PlayIcon ? MenuStates::EditIcon : Play.MenuState - 1;
+            Play.MenuState = Play.MenuState == PlayIcon ? EditIcon : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
@@ -118,10 +119,10 @@ void MoveBetweenIcons() {
 void MoveBetweenSettings() {
     if (Play.KeyLatch && !Held(KeyLeftCtrl)) {
         if (Held(KeyDown)) {
-            Play.MenuState = Play.MenuState == MenuStates::EditSetting ? MenuStates::LevelSetting : Play.MenuState + 1;
+            Play.MenuState = Play.MenuState == EditSetting ? LevelSetting : Play.MenuState + 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyUp)) {
-            Play.MenuState = Play.MenuState == MenuStates::LevelSetting ? MenuStates::EditSetting : Play.MenuState - 1;
+            Play.MenuState = Play.MenuState == LevelSetting ? EditSetting : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
@@ -145,29 +146,29 @@ void ShowSaveFailure() { SaveMessageLeft = SaveMessageFrames; }
 void RunMenu() {
     DrawIcons();
     DrawSaveMessage();
-    if (Play.MenuState == MenuStates::Closed) return;
+    if (Play.MenuState == Closed) return;
 
     switch (Play.MenuState) {
-        case MenuStates::PlayIcon:
-        case MenuStates::ExitIcon:
-        case MenuStates::EditIcon:
+        case PlayIcon:
+        case ExitIcon:
+        case EditIcon:
             ActOnIcon();
             break;
-        case MenuStates::LevelSetting:
+        case LevelSetting:
             ActOnLevelSetting();
             break;
-        case MenuStates::WorldSetting:
+        case WorldSetting:
             ActOnWorldSetting();
             break;
-        case MenuStates::EditSetting:
+        case EditSetting:
             ActOnEditSetting();
             break;
         default:
             return;
     }
 
-    if (Play.MenuState >= MenuStates::PlayIcon && Play.MenuState <= MenuStates::EditIcon)
+    if (Play.MenuState >= PlayIcon && Play.MenuState <= EditIcon)
         MoveBetweenIcons();
-    else if (Play.MenuState >= MenuStates::LevelSetting && Play.MenuState <= MenuStates::EditSetting)
+    else if (Play.MenuState >= LevelSetting && Play.MenuState <= EditSetting)
         MoveBetweenSettings();
 }

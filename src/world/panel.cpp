@@ -70,14 +70,14 @@ static void DrawBlips() {
 // A selected robot's picture is hidden while the player fires, so the panel
 // does not flicker between the target and the shot; the transporter stays.
 static void DrawSelection() {
-    if (SelectsActor(Play.SelectedObject) && Play.ActorTable[0].lower.laser == LaserStates::Ready) {
+    if (Play.SelectedObject >= 10 && Play.SelectedObject <= 49 && Play.ActorTable[0].lower.laser == 0) {
         PutBlock(140, 390, Play.SelectedLowerImage, GamePalette, 1);
         PutBlock(140, 390, Play.SelectedUpperImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "security");
         DrawText(155, 419, MediumFont, "droid");
         DrawText(155, 448, MediumFont, "enemy");
-    } else if (Play.SelectedObject == SelectionCodes::Transporter) {
+    } else if (Play.SelectedObject == 50) {
         PutBlock(160, 390, Play.SelectedObjectImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "transporter");
@@ -89,13 +89,13 @@ static void DrawSelection() {
 static void SettingColour(int item) { TextColour = Play.MenuState == item ? HighlightedText : NormalText; }
 
 static void DrawSettings() {
-    SettingColour(MenuStates::LevelSetting);
+    SettingColour(4);
     DrawText(550, 390, MediumFont, "level:");
     DrawText(550, 402, MediumFont, "%c%c", LevelPath[11], LevelPath[12]);
-    SettingColour(MenuStates::WorldSetting);
+    SettingColour(5);
     DrawText(550, 420, MediumFont, "world:");
     DrawText(550, 432, MediumFont, "%c%c%c%c%c", LevelPath[6], LevelPath[7], LevelPath[8], LevelPath[9], LevelPath[10]);
-    SettingColour(MenuStates::EditSetting);
+    SettingColour(6);
     DrawText(550, 450, MediumFont, "editmode:");
     DrawText(550, 462, MediumFont, Play.EditMode ? "on" : "off");
 }

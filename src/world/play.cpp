@@ -10,18 +10,18 @@ void ResetPlay(PlayReset scope) {
         return;
     }
     if (scope == PlayReset::NewLevel) {
-        Play.MenuState = MenuStates::Closed;
-        Play.EditMode = EditModes::Off;
+        Play.MenuState = 0;
+        Play.EditMode = 0;
         Play.KeyLatch = 0;
     }
     Play.FieldRebuildRequest = 1;
     Play.FieldRebuildActive = 1;
-    Play.DeathState = DeathStates::Alive;
+    Play.DeathState = 0;
     Play.AlarmPoint.x = Play.ActorTable[0].lower.x + 22;
     Play.AlarmPoint.y = Play.ActorTable[0].lower.y + 17;
     Play.PreviousAlarmPoint = Play.AlarmPoint;
     Play.ShotQueued = 0;
-    Play.ExitState = ExitStates::None;
+    Play.ExitState = 0;
     Play.StartPauseDone = 0;
-    Play.SelectedObject = SelectionCodes::Nothing;
+    Play.SelectedObject = 0;
 }

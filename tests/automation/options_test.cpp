@@ -72,6 +72,23 @@ TEST(Options, TimedemoIsHeadless) {
     EXPECT_TRUE(KeyScriptPlaying());
 }
 
+// The play-tester plays by itself, headless and without the title, five
+// tries a level unless told otherwise.
+TEST(Options, PlaytestIsHeadlessWithoutTitle) {
+    Args defaults({"--playtest"});
+    ASSERT_EQ(defaults.Parse(), -1);
+    EXPECT_TRUE(RunOptions.playtest);
+    EXPECT_TRUE(RunOptions.headless);
+    EXPECT_TRUE(RunOptions.noTitle);
+    EXPECT_EQ(RunOptions.tries, 5);
+    EXPECT_EQ(RunOptions.firstLevel, -1);
+    Args chosen({"--playtest", "--level", "42", "--world", "edit_", "--tries", "100"});
+    ASSERT_EQ(chosen.Parse(), -1);
+    EXPECT_EQ(RunOptions.firstLevel, 42);
+    EXPECT_STREQ(RunOptions.world, "edit_");
+    EXPECT_EQ(RunOptions.tries, 100);
+}
+
 TEST(Options, BadOptionsEndWithCodeTwo) {
     scenario::TempFolder folder;
     const std::string keys = (folder.path / "k.txt").string();
@@ -102,6 +119,11 @@ TEST(Options, BadOptionsEndWithCodeTwo) {
         {"--play", keys, "--timedemo", keys},
         {"--play", (folder.path / "missing.txt").string()},
         {"--data"},
+        {"--playtest", "--tries", "0"},
+        {"--playtest", "--tries", "101"},
+        {"--playtest", "--tries"},
+        {"--playtest", "--play", keys},
+        {"--playtest", "--timedemo", keys},
     };
     for (const auto& words : cases) {
         std::string joined;
