@@ -36,10 +36,10 @@ int ActorsInUse() {
 void ResetPart(ActorPart& part) {
     part.facing = 5;
     part.angle = 45;
-    part.move = 0;
-    part.state = 0;
-    part.laser = 0;
-    part.savedMove = 0;
+    part.move = MoveCodes::Stand;
+    part.state = ActorStates::Normal;
+    part.laser = LaserStates::Ready;
+    part.savedMove = MoveCodes::Stand;
     part.frame = 0;
 }
 
@@ -48,38 +48,38 @@ void ResetPart(ActorPart& part) {
 void ReadPlayerInput() {
     ActorPart& player = Play.ActorTable[0].lower;
     const int32_t rememberedFrame = player.frame;
-    if (player.laser == 0) player.frame = 0;
-    if (Play.DeathState == 0 && Play.ExitState == 0 && player.state < 2)
+    if (player.laser == LaserStates::Ready) player.frame = 0;
+    if (Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None && player.state < ActorStates::Destroyed)
         player.move = ReadPlayerKeys() - '0';
     else
-        player.move = 0;
+        player.move = MoveCodes::Stand;
     PeerLinkPublishPlayer();
-    if (player.laser == 0) player.frame = rememberedFrame;
+    if (player.laser == LaserStates::Ready) player.frame = rememberedFrame;
 }
 
 // The player traces its aiming line while the laser is ready, and only the
 // shot's first two frames while it is busy.
 bool MayTraceBeam(int k, const ActorPart& lower) {
     if (lower.x + 22 <= PlayfieldEdge || lower.y + 17 <= PlayfieldEdge) return false;
-    if (lower.state >= 2) return false;
+    if (lower.state >= ActorStates::Destroyed) return false;
     const ActorPart& player = Play.ActorTable[0].lower;
-    return k >= 1 || player.laser == 0 || (player.laser > 0 && player.frame <= 1);
+    return k >= 1 || player.laser == LaserStates::Ready || (player.laser > LaserStates::Ready && player.frame <= 1);
 }
 
 // The death and exit sequences run on the player's frame, and are tested in
 // every actor's turn.
 void AdvanceSequences() {
     ActorPart& player = Play.ActorTable[0].lower;
-    if (Play.DeathState == 1) {
+    if (Play.DeathState == DeathStates::JustKilled) {
         player.frame = 0;
-        Play.DeathState = 2;
+        Play.DeathState = DeathStates::Dying;
     }
-    if (Play.ExitState == 1) {
+    if (Play.ExitState == ExitStates::Reached) {
         player.frame = 0;
-        Play.ExitState = 2;
+        Play.ExitState = ExitStates::WarpingOut;
     }
-    if (player.frame > SequenceLastFrame && Play.DeathState == 2) Play.DeathState = 3;
-    if (player.frame > SequenceLastFrame && Play.ExitState == 2) Play.ExitState = 3;
+    if (player.frame > SequenceLastFrame && Play.DeathState == DeathStates::Dying) Play.DeathState = DeathStates::RestartLevel;
+    if (player.frame > SequenceLastFrame && Play.ExitState == ExitStates::WarpingOut) Play.ExitState = ExitStates::NextLevel;
 }
 
 void StepOneActor(int k) {
@@ -87,8 +87,8 @@ void StepOneActor(int k) {
     ActorPart& lower = actor.lower;
 
     if (k >= 1) {
-        if (lower.state >= 2)
-            lower.move = 0;
+        if (lower.state >= ActorStates::Destroyed)
+            lower.move = MoveCodes::Stand;
         else
             ThinkRobot();
         actor.upper.y = lower.y - 8;
@@ -101,10 +101,10 @@ void StepOneActor(int k) {
     lower.frame += 1;
     AdvanceSequences();
     // Only the lower part moves; the robot step brings the upper part after.
-    if (lower.frame > SequenceLastFrame && lower.state == 2) {
+    if (lower.frame > SequenceLastFrame && lower.state == ActorStates::Destroyed) {
         lower.x = ParkX;
         lower.y = ParkY;
-        lower.state = 0;
+        lower.state = ActorStates::Normal;
     }
     if (k >= 1)
         PlayRobotSounds();
@@ -152,5 +152,5 @@ void StepActors() {
     }
 
     // Escape opens the menu even while a sequence keeps the keys unread.
-    if (KeyState[KeyEscape] != 0) Play.MenuState = 1;
+    if (KeyState[KeyEscape] != 0) Play.MenuState = MenuStates::PlayIcon;
 }

@@ -8,13 +8,33 @@ struct ActorPart {
     int32_t y;
     int32_t facing;     // octant 0..7: 0 north, counter-clockwise on screen
     int32_t angle;      // degrees 0..359, 0 east, 90 south
-    int32_t move;       // direction code 0..8 (64: the P key)
-    int32_t state;      // 0 normal, 1 turning in place, 2 destroyed
+    int32_t move;       // MoveCodes: a direction code 0..8, or the P key's
+    int32_t state;      // ActorStates
     int32_t atCell;     // robots: at the middle of a cell, may choose a step
-    int32_t laser;      // 0 ready, 1 firing, 2 spent
+    int32_t laser;      // LaserStates
     int32_t savedMove;  // robots: move put aside while shooting or scanning
     int32_t frame;      // sequence counter, cycling 0..23
 };
+
+// The codes below are stored as plain numbers in the actor table, the dump
+// and the peer record, so they are named constants rather than enum types.
+
+// ActorPart.move: 0 stands, 1..8 step one way (1 north, then counter-clockwise
+// on screen); the player's P key leaves its character, 'p' - '0' = 64, which
+// is no direction.
+namespace MoveCodes {
+enum : int32_t { Stand = 0, FirstDirection = 1, LastDirection = 8, Directions = 9, PKey = 'p' - '0' };
+}
+
+// ActorPart.state.
+namespace ActorStates {
+enum : int32_t { Normal = 0, Turning = 1, Destroyed = 2 };
+}
+
+// ActorPart.laser.
+namespace LaserStates {
+enum : int32_t { Ready = 0, Firing = 1, Spent = 2 };
+}
 
 struct Actor {
     ActorPart upper;  // where the body or turret is drawn

@@ -100,7 +100,7 @@ void PaletteRecover() {
         }
     }
 
-    if (Play.ActorTable[0].lower.frame == 15 && Play.ExitState == 0) {
+    if (Play.ActorTable[0].lower.frame == 15 && Play.ExitState == ExitStates::None) {
         for (uint8_t entry : SnapEntries) GamePalette[entry][Red] = ReferencePalette[entry][Red];
     }
 }

@@ -97,11 +97,11 @@ void TryTurn(ActorPart& lower, int32_t delta) {
 
 char ReadPlayerKeys() {
     ActorPart& player = Play.ActorTable[0].lower;
-    player.state = Held(KeyLeftCtrl) ? 1 : 0;
+    player.state = Held(KeyLeftCtrl) ? ActorStates::Turning : ActorStates::Normal;
 
     const bool space = Held(KeySpace);
-    if (player.laser == 0) {
-        if (space || Play.ShotQueued != 0) player.laser = 1;
+    if (player.laser == LaserStates::Ready) {
+        if (space || Play.ShotQueued != 0) player.laser = LaserStates::Firing;
         Play.ShotQueued = 0;
     } else if (player.frame > 9 && space) {
         // Late in a busy shot Space is remembered for when the laser is ready.
@@ -110,7 +110,7 @@ char ReadPlayerKeys() {
 
     const char direction = ArrowDirection();
     if (direction != 0) return direction;
-    if (Held(KeyEscape)) Play.MenuState = 1;
+    if (Held(KeyEscape)) Play.MenuState = MenuStates::PlayIcon;
     return Held(KeyP) ? 'p' : '0';
 }
 
@@ -137,14 +137,14 @@ void MoveActor() {
     const int32_t move = actor.lower.move;
     // The player and the reserved slot walk 2 pixels a frame, robots 1.
     const int32_t length = Play.CurrentActor <= 1 ? 2 : 1;
-    // Only real direction codes move; the P key's 64 is not one of them.
-    if (move < 1 || move > 8) return;
+    // Only real direction codes move; the P key's code is not one of them.
+    if (move < MoveCodes::FirstDirection || move > MoveCodes::LastDirection) return;
 
     const DirectionStep& step = DirectionSteps[move];
     Play.TargetAngle = step.angle;
     // Robots turn the way they walk; the player turns only on the spot.
-    if (Play.CurrentActor >= 1 || actor.lower.state != 0) TurnTowardTarget();
-    if (actor.lower.state != 0) return;
+    if (Play.CurrentActor >= 1 || actor.lower.state != ActorStates::Normal) TurnTowardTarget();
+    if (actor.lower.state != ActorStates::Normal) return;
 
     Shift(actor, step.dx * length, step.dy * length);
     Play.BeamStartOffset = {static_cast<int8_t>(-4 * step.dx), static_cast<int8_t>(-4 * step.dy)};
@@ -156,7 +156,7 @@ void MoveActor() {
 
 void TurnTowardTarget() {
     ActorPart& lower = Current().lower;
-    if (lower.move == 0) return;
+    if (lower.move == MoveCodes::Stand) return;
     if (std::abs(Play.TargetAngle - lower.angle) < SnapDistance) lower.angle = Play.TargetAngle;
     const int32_t d = Play.TargetAngle - lower.angle;
     if (d == 0) return;

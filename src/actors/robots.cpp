@@ -206,7 +206,7 @@ GridCell StepAlongField(int column, int row, int delta) {
         me.move = n.move;
         return {c, r};
     }
-    me.move = 0;
+    me.move = MoveCodes::Stand;
     return {column, row};
 }
 
@@ -308,7 +308,7 @@ void BuildPathField() {
             at = next;
         }
     }
-    me.move = 0;
+    me.move = MoveCodes::Stand;
     for (uint32_t& word : Play.MapGrid)
         if ((word & PathMarkBit) == 0) word &= CellCodeMask;
 }
@@ -326,16 +326,16 @@ bool AnyRobotNearTarget() {
 
 bool NoRobotFiring() {
     for (int k = 1; k < Play.ActorCount; ++k)
-        if (Play.ActorTable[k].lower.laser == 1) return false;
+        if (Play.ActorTable[k].lower.laser == LaserStates::Firing) return false;
     return true;
 }
 
 // Turns the robot on the spot towards the next octant counter-clockwise.
 void StartScan() {
     ActorPart& me = Current().lower;
-    me.state = 1;
+    me.state = ActorStates::Turning;
     me.move = me.facing + 2;
-    if (me.move == 9) me.move = 1;
+    if (me.move == MoveCodes::Directions) me.move = MoveCodes::FirstDirection;
 }
 
 // Once every shot has ended the field is spoilt, so the robots look again
@@ -354,10 +354,10 @@ void RobotShotStep() {
     ActorPart& me = Current().lower;
     if (me.frame == 0) {
         me.savedMove = me.move;
-        me.move = 0;
+        me.move = MoveCodes::Stand;
     }
     if (me.frame == 23) {
-        me.laser = 0;
+        me.laser = LaserStates::Ready;
         me.move = me.savedMove;
         if (NoRobotFiring()) SpoilField();
     }
@@ -394,8 +394,8 @@ static void OrdinaryStep() {
             Play.PreviousAlarmPoint = Play.AlarmPoint;
             Play.FieldRebuildRequest = 1;
         } else {
-            if (me.state == 0) me.savedMove = me.move;
-            me.move = 0;
+            if (me.state == ActorStates::Normal) me.savedMove = me.move;
+            me.move = MoveCodes::Stand;
             StartScan();
         }
         return;
@@ -405,11 +405,11 @@ static void OrdinaryStep() {
     Play.FieldLevel = DistanceAt(column, row);
     StepAlongField(column, row, -1);
     me.atCell = AtMiddle(me);
-    me.state = 0;
+    me.state = ActorStates::Normal;
 }
 
 void ThinkRobot() {
-    if (Current().lower.laser > 0) {
+    if (Current().lower.laser > LaserStates::Ready) {
         RobotShotStep();
         return;
     }

@@ -60,17 +60,17 @@ int DistanceVolume() {
 void PlayRobotSounds() {
     const ActorPart& lower = Current().lower;
     const int volume = DistanceVolume();
-    if (RobotOnScreen(lower) && FootstepFrame(lower.frame) && lower.state == 0 && lower.move > 0)
+    if (RobotOnScreen(lower) && FootstepFrame(lower.frame) && lower.state == ActorStates::Normal && lower.move > MoveCodes::Stand)
         PlaySample(SampleRobotStep, volume);
-    if (lower.laser > 0 && lower.frame == 15 && lower.state != 2) PlaySample(SampleRobotShot, 64);
-    if (lower.state == 2 && lower.frame == 1) PlaySample(SampleExplosion, ClampVolume(3 * volume));
+    if (lower.laser > LaserStates::Ready && lower.frame == 15 && lower.state != ActorStates::Destroyed) PlaySample(SampleRobotShot, 64);
+    if (lower.state == ActorStates::Destroyed && lower.frame == 1) PlaySample(SampleExplosion, ClampVolume(3 * volume));
 }
 
 void PlayPlayerSounds() {
     const ActorPart& lower = Play.ActorTable[0].lower;
-    if (FootstepFrame(lower.frame) && lower.state == 0 && lower.move > 0) PlaySample(SamplePlayerStep, 40);
-    if (lower.laser == 2 && lower.frame == 1) PlaySample(SamplePlayerShot, 64);
-    if (Play.ExitState == 2 && lower.frame == 1) PlaySample(SampleWarpOut, 64);
+    if (FootstepFrame(lower.frame) && lower.state == ActorStates::Normal && lower.move > MoveCodes::Stand) PlaySample(SamplePlayerStep, 40);
+    if (lower.laser == LaserStates::Spent && lower.frame == 1) PlaySample(SamplePlayerShot, 64);
+    if (Play.ExitState == ExitStates::WarpingOut && lower.frame == 1) PlaySample(SampleWarpOut, 64);
     if (Play.WarpInFading == 1 && lower.frame == 2) PlaySample(SampleWarpIn, 64);
-    if (lower.state == 2 && lower.frame == 1) PlaySample(SamplePlayerHit, 64);
+    if (lower.state == ActorStates::Destroyed && lower.frame == 1) PlaySample(SamplePlayerHit, 64);
 }

@@ -144,8 +144,8 @@ int DrawGlyph(int code, int x, int y, const Font* font) {
             const int screenX = x + column;
             if (screenX < Clip.xmin) continue;
             const bool set = (bits[column >> 3] >> (7 - (column & 7))) & 1;
-            if (set && TextMode != 1) PutPixel(screenX, y + row, ink);
-            else if (!set && TextMode != 0) PutPixel(screenX, y + row, back);
+            if (set && TextMode != TextModes::BackgroundOnly) PutPixel(screenX, y + row, ink);
+            else if (!set && TextMode != TextModes::InkOnly) PutPixel(screenX, y + row, back);
         }
     }
     return width;

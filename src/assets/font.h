@@ -9,9 +9,14 @@ struct Font {
     std::size_t size;
 };
 
+// TextMode: which pixels of a glyph box are painted.
+namespace TextModes {
+enum : int16_t { InkOnly = 0, BackgroundOnly = 1, Both = 2 };
+}
+
 extern uint8_t TextColour;      // GamePalette index of ink
 extern uint8_t TextBackColour;  // GamePalette index of the rest of a glyph box
-extern int16_t TextMode;        // 0 ink only, 1 background only, else both
+extern int16_t TextMode;        // TextModes; any other value paints both
 extern Font* MediumFont;
 extern Font* LittleFont;
 extern Font* KitFont;

@@ -126,8 +126,8 @@ void PlacePlayerAt(int x, int y) {
     player.lower.y = y;
     player.upper.x = x + 1;
     player.upper.y = y - 31;
-    player.lower.state = 0;
-    player.lower.laser = 0;
+    player.lower.state = ActorStates::Normal;
+    player.lower.laser = LaserStates::Ready;
 }
 
 // Walks the player from its start, one two-pixel step in any of the eight
@@ -160,9 +160,9 @@ int StepsToTransporter(int startX, int startY) {
             if (outcome == Unknown) {
                 PlacePlayerAt(x, y);
                 Play.ActorTable[0].lower.move = move;
-                Play.ExitState = 0;
+                Play.ExitState = ExitStates::None;
                 MoveActor();
-                outcome = Play.ExitState != 0 ? Exit : Play.ActorTable[0].lower.x == nx && Play.ActorTable[0].lower.y == ny ? Free : Blocked;
+                outcome = Play.ExitState != ExitStates::None ? Exit : Play.ActorTable[0].lower.x == nx && Play.ActorTable[0].lower.y == ny ? Free : Blocked;
             }
             if (outcome == Exit) found = depth[index(x, y)] + 1;
             if (outcome != Free) continue;
@@ -253,7 +253,7 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
         ActorPart& robot = Play.ActorTable[k].lower;
         UpdateFacing();
         TraceBeam(BeamDrawMode, 2000, robot.x + 24, robot.y + 17, robot.angle);
-        if (robot.laser != 0) {
+        if (robot.laser != LaserStates::Ready) {
             const int column = (robot.x + 22) / 20, row = (robot.y + 17) / 20;
             return Fail(verdict, "robot %d at cell (%d, %d) has the player in its first aiming line", k - 1, column, row);
         }

@@ -117,38 +117,38 @@ static void RunFrame() {
     SetColour(MakeColour(15, 15, 17));
     FillRect(70, 100, 570, 380);
     LockPage();
-    if (Play.ExitState != 2 && Play.MenuState == 0) PaletteRecover();
-    if (Play.EditMode == 1) RunEditor();
+    if (Play.ExitState != ExitStates::WarpingOut && Play.MenuState == MenuStates::Closed) PaletteRecover();
+    if (Play.EditMode == EditModes::On) RunEditor();
     SortDrawOrder();
     RenderWorld();
-    if (Play.MenuState == 0) StepActors();
+    if (Play.MenuState == MenuStates::Closed) StepActors();
     UnlockPage();
     DrawScreenFrame();
     PutBlock(71, 73, IconPlay, GamePalette, 1);
     PutBlock(121, 73, IconExit, GamePalette, 1);
     PutBlock(171, 73, IconEdit, GamePalette, 1);
-    if (Play.EditMode == 0) RunMenu();
+    if (Play.EditMode == EditModes::Off) RunMenu();
     DrawStatusPanel();
     PaceFrame();
     ShowPage(1);
     FrameShown();
-    if (Play.StartPauseDone == 0 && Play.MenuState == 0) LevelStartPause();
+    if (Play.StartPauseDone == 0 && Play.MenuState == MenuStates::Closed) LevelStartPause();
     // One frame before the restart the player's look is refreshed from its
     // keys, so the last frame of the destruction shows it normal again.
-    if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == 2) {
+    if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == DeathStates::Dying) {
         Play.StartPauseDone = 1;
         ReadPlayerKeys();
     }
 }
 
 static void PlayLevels() {
-    while (Play.MenuState < 8) {
+    while (Play.MenuState < MenuStates::Quit) {
         LoadLevel();
         InitActors();
         LevelStartReset();
         do RunFrame();
-        while (Play.DeathState != 3 && Play.ExitState != 3 && Play.MenuState < 8);
-        if (Play.ExitState == 3) {
+        while (Play.DeathState != DeathStates::RestartLevel && Play.ExitState != ExitStates::NextLevel && Play.MenuState < MenuStates::Quit);
+        if (Play.ExitState == ExitStates::NextLevel) {
             LevelNumber = static_cast<int8_t>(LevelNumber + 1);
             if (LevelNumber > 99) {
                 LevelNumber = 0;

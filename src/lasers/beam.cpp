@@ -56,7 +56,7 @@ bool IsPlayerShooter() { return Play.CurrentActor == 0; }
 // a robot's in the last eight frames of its firing sequence. Read afresh at
 // every use, because the point test may end the shot in the middle of a trace.
 bool FiringVisible(const ActorPart& shooter) {
-    if (shooter.laser <= 0) return false;
+    if (shooter.laser <= LaserStates::Ready) return false;
     return IsPlayerShooter() ? shooter.frame == 1 : shooter.frame > 15;
 }
 
@@ -87,7 +87,7 @@ void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3])
     const int32_t first = Play.BarrelWindow.first;
     const int32_t last = Play.BarrelWindow.last;
     if (i >= first && i <= last &&
-        (!IsPlayerShooter() || shooter.laser == 0 || (shooter.laser > 0 && shooter.frame > 8))) {
+        (!IsPlayerShooter() || shooter.laser == LaserStates::Ready || (shooter.laser > LaserStates::Ready && shooter.frame > 8))) {
         PlotBeamPixel(map, p, BarrelCentreImage);
         for (int k = 0; k < 3; ++k) PlotBeamPixel(map, edges[k], BarrelEdgeImage);
     }
@@ -100,7 +100,7 @@ void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3])
 
 void DrawBlast(const ScreenMap& map, Point end) {
     const ActorPart& shooter = Current().lower;
-    if (shooter.laser <= 0) return;
+    if (shooter.laser <= LaserStates::Ready) return;
     int32_t blast = -1;
     if (!IsPlayerShooter()) {
         if (shooter.frame > 15) blast = shooter.frame - 16;

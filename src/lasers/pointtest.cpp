@@ -68,49 +68,49 @@ void ActorContact(uint8_t mode, int j) {
     ActorPart& shooter = Current().lower;
     ActorPart& target = Play.ActorTable[j].lower;
     if (j == 0) {
-        if (shooter.laser == 0) {
+        if (shooter.laser == LaserStates::Ready) {
             // A robot's aiming line or probe has found the player.
             shooter.frame = -1;
-            shooter.laser = 1;
+            shooter.laser = LaserStates::Firing;
             RaiseAlarmAtPlayer();
-        } else if (shooter.laser > 0) {
-            if (shooter.frame > 15 && Play.DeathState == 0 && Play.ExitState == 0) {
-                Play.DeathState = 1;
-                target.state = 2;
+        } else if (shooter.laser > LaserStates::Ready) {
+            if (shooter.frame > 15 && Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None) {
+                Play.DeathState = DeathStates::JustKilled;
+                target.state = ActorStates::Destroyed;
             }
         }
         return;
     }
-    if (shooter.laser <= 0) return;  // an aiming line simply stops at the robot
-    if (shooter.laser == 1 && (IsPlayerShooter() || shooter.frame > 17)) {
+    if (shooter.laser <= LaserStates::Ready) return;  // an aiming line simply stops at the robot
+    if (shooter.laser == LaserStates::Firing && (IsPlayerShooter() || shooter.frame > 17)) {
         Play.PreviousAlarmPoint = Play.AlarmPoint;
         Play.AlarmPoint = {target.x + 22, target.y + 17};
-        target.state = 2;
+        target.state = ActorStates::Destroyed;
         target.frame = 0;
         // A probe that touches a robot mid-shot destroys it but leaves the
         // shot running; the draw trace of the same turn then ends it.
         if (mode == BeamDrawMode) {
-            shooter.laser = 2;
+            shooter.laser = LaserStates::Spent;
             shooter.frame = 0;
         }
     } else if (shooter.frame == 0) {
-        shooter.laser = 0;
+        shooter.laser = LaserStates::Ready;
     }
 }
 
 void SelectActor(int j) {
     const ActorPart& target = Play.ActorTable[j].lower;
-    Play.SelectedObject = static_cast<int8_t>(2 * j + 11);
+    Play.SelectedObject = SelectionOfActor(j);
     const bool facingOk = target.facing >= 0 && target.facing < 8;
     Play.SelectedUpperImage = facingOk ? RobotBody[target.facing] : nullptr;
     Play.SelectedLowerImage = nullptr;
-    if (target.state == 0) {
-        if (facingOk && target.move >= 0 && target.move < 9) {
+    if (target.state == ActorStates::Normal) {
+        if (facingOk && target.move >= MoveCodes::Stand && target.move < MoveCodes::Directions) {
             const int legs = LegFrameTable[target.move][target.facing];
             const int frame = ((target.frame % 12) + 12) % 12;
             if (legs >= 0 && legs < 9) Play.SelectedLowerImage = RobotLegs[legs][frame];
         }
-    } else if (target.savedMove >= 0 && target.savedMove < 9) {
+    } else if (target.savedMove >= MoveCodes::Stand && target.savedMove < MoveCodes::Directions) {
         Play.SelectedLowerImage = RobotLegs[target.savedMove][1];
     }
 }
@@ -121,11 +121,11 @@ void SelectActor(int j) {
 void WallContact(uint8_t mode) {
     if (mode != BeamDrawMode || !IsPlayerShooter()) return;
     ActorPart& shooter = Play.ActorTable[0].lower;
-    if (shooter.laser == 1) {
-        shooter.laser = 2;
+    if (shooter.laser == LaserStates::Firing) {
+        shooter.laser = LaserStates::Spent;
         shooter.frame = 0;
-    } else if (shooter.laser == 2 && shooter.frame == 0) {
-        shooter.laser = 0;
+    } else if (shooter.laser == LaserStates::Spent && shooter.frame == 0) {
+        shooter.laser = LaserStates::Ready;
     }
 }
 
@@ -151,7 +151,7 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
     for (int j = 0; j < count; ++j) {
         if (j == Play.CurrentActor) continue;
         const ActorPart& t = Play.ActorTable[j].lower;
-        if (t.state >= 2) continue;
+        if (t.state >= ActorStates::Destroyed) continue;
         // Strict hit boxes around the centre (x + 22, y + 17): the player
         // is tall (cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5), a robot
         // low and squat (cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11).
@@ -171,17 +171,17 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
     const uint32_t downRight = KindAt(bx + 1, by + 1);
     const uint32_t upLeft = KindAt(bx - 1, by - 1);
     if (here == SolidBlock || downRight == SolidBlock || upLeft == SolidBlock)
-        return StopAtWall(mode, 5);
+        return StopAtWall(mode, SelectionCodes::SolidBlock);
     constexpr uint32_t PortBits = Transporter;
     if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits ||
         (upLeft & PortBits) == PortBits) {
         if (mode == BeamDrawMode) {
             WallContact(mode);
         } else if (IsPlayerShooter()) {
-            Play.ExitState = 1;
+            Play.ExitState = ExitStates::Reached;
         }
         if (IsPlayerShooter()) {
-            Play.SelectedObject = 50;
+            Play.SelectedObject = SelectionCodes::Transporter;
             Play.SelectedObjectImage = TransporterImage;
         }
         return 1;
@@ -193,29 +193,29 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
     const int32_t oy = by % 20;
     if (west == WallEast) {
         if (InEastBand(bx)) return 1;
-        return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, 1) : 0;
+        return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::EastWall) : 0;
     }
     switch (here) {
     case WallWest:
-        return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, 2) : 0;
+        return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::WestWall) : 0;
     case WallNorth:
-        return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, 3) : 0;
+        return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::NorthWall) : 0;
     case WallSouth:
-        return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, 4) : 0;
+        return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::SouthWall) : 0;
     default:
         break;
     }
     if (west == CornerNorthEast) {
         if (InEastBand(bx)) return 1;
-        return ox + 1 >= oy ? StopAtWall(mode, 6) : 0;
+        return ox + 1 >= oy ? StopAtWall(mode, SelectionCodes::NorthEastCorner) : 0;
     }
     switch (here) {
     case CornerNorthWest:
-        return ox + oy <= 21 ? StopAtWall(mode, 7) : 0;
+        return ox + oy <= 21 ? StopAtWall(mode, SelectionCodes::NorthWestCorner) : 0;
     case CornerSouthWest:
-        return ox - 1 <= oy ? StopAtWall(mode, 8) : 0;
+        return ox - 1 <= oy ? StopAtWall(mode, SelectionCodes::SouthWestCorner) : 0;
     case CornerSouthEast:
-        return ox + oy >= 19 ? StopAtWall(mode, 9) : 0;
+        return ox + oy >= 19 ? StopAtWall(mode, SelectionCodes::SouthEastCorner) : 0;
     default:
         return 0;
     }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int FirstColumn = 16, LastColumn = 62;
 constexpr int FirstRow = 10, LastRow = 28;
-constexpr int8_t PaintRobot = 11, PaintPlayer = 12, Erase = 0;
 // The robot counter starts at 2, so at most 21 robots can be painted.
 constexpr int RobotCounterLimit = 23;
 
@@ -36,10 +35,10 @@ void MarkCell(int column, int row, uint32_t code) {
 void ReadEditorKeys() {
     if (Held(KeyLeftCtrl)) {
         if (Held(KeyLeft)) {
-            Play.EditObject = Play.EditObject - 1 < -1 ? 12 : Play.EditObject - 1;
+            Play.EditObject = Play.EditObject - 1 < EditBrushes::Nothing ? EditBrushes::Last : Play.EditObject - 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyRight)) {
-            Play.EditObject = Play.EditObject + 1 > 12 ? -1 : Play.EditObject + 1;
+            Play.EditObject = Play.EditObject + 1 > EditBrushes::Last ? EditBrushes::Nothing : Play.EditObject + 1;
             Play.KeyLatch = 0;
         }
         return;
@@ -63,12 +62,12 @@ void ReadEditorKeys() {
 // painted over or erased.
 void Paint() {
     uint32_t& cell = Cell(Play.EditCursorColumn, Play.EditCursorRow);
-    if (Play.EditObject == PaintPlayer)
+    if (Play.EditObject == EditBrushes::Player)
         for (uint32_t& word : Play.MapGrid)
             if (word == PlayerStart) word = Empty;
-    if (Play.EditObject == PaintRobot) {
+    if (Play.EditObject == EditBrushes::Robot) {
         if (Play.EditRobotCounter < RobotCounterLimit && cell != PlayerStart) cell = RobotMarker;
-    } else if (Play.EditObject >= 0 && Play.EditObject <= 12) {
+    } else if (Play.EditObject >= EditBrushes::First && Play.EditObject <= EditBrushes::Last) {
         if (cell != PlayerStart) cell = EditObjectTable[Play.EditObject];
     }
 }
@@ -98,11 +97,11 @@ void Recount() {
 }
 
 void CloseEditor() {
-    Play.EditMode = 0;
+    Play.EditMode = EditModes::Off;
     if (!SaveLevel()) ShowSaveFailure();
     Play.KeyLatch = 0;
     ReloadLevel();
-    Play.MenuState = 6;
+    Play.MenuState = MenuStates::EditSetting;
 }
 
 void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1); }
@@ -113,8 +112,8 @@ void DrawCursor() {
     const int cx = 20 * Play.EditCursorColumn - Play.CameraX;
     const int cy = 20 * Play.EditCursorRow - Play.CameraY;
     uint8_t* colour = GamePalette[245];
-    colour[0] = Play.EditObject == Erase ? 255 : 0;
-    colour[1] = Play.EditObject == Erase ? 0 : 255;
+    colour[0] = Play.EditObject == EditBrushes::Erase ? 255 : 0;
+    colour[1] = Play.EditObject == EditBrushes::Erase ? 0 : 255;
     colour[2] = 0;
     for (int i = 0; i < 20; ++i) {
         DrawCursorPixel(2 * (cx + i), 2 * cy);
@@ -124,7 +123,7 @@ void DrawCursor() {
         DrawCursorPixel(2 * cx, 2 * (cy + i));
         DrawCursorPixel(2 * cx + 38, 2 * (cy + i));
     }
-    if (Play.EditObject == Erase) {
+    if (Play.EditObject == EditBrushes::Erase) {
         for (int i = 0; i < 20; ++i) {
             DrawCursorPixel(2 * (cx + i), 2 * (cy + i));
             DrawCursorPixel(2 * (cx + 19 - i), 2 * (cy + i));

@@ -18,8 +18,6 @@
 
 namespace {
 
-enum : int8_t { Closed = 0, PlayIcon = 1, ExitIcon = 2, EditIcon = 3, LevelSetting = 4, WorldSetting = 5, EditSetting = 6, Quit = 8 };
-
 constexpr int HighestMenuLevel = 90;
 
 // A failed save is shown for this many frames.
@@ -43,7 +41,8 @@ void HighlightIcon() {
         for (int c = 0; c < 3; ++c) ReferencePalette[entry][c] = GamePalette[entry][c];
     GamePalette[45][0] = 0, GamePalette[45][1] = 25, GamePalette[45][2] = 0;
     GamePalette[47][0] = 0, GamePalette[47][1] = 35, GamePalette[47][2] = 0;
-    PutBlock(xs[Play.MenuState - 1], 73, icons[Play.MenuState - 1], GamePalette, 1);
+    const int icon = Play.MenuState - MenuStates::PlayIcon;
+    PutBlock(xs[icon], 73, icons[icon], GamePalette, 1);
     for (int entry : {45, 47})
         for (int c = 0; c < 3; ++c) GamePalette[entry][c] = ReferencePalette[entry][c];
 }
@@ -51,12 +50,12 @@ void HighlightIcon() {
 void ActOnIcon() {
     HighlightIcon();
     if (!Held(KeyReturn)) return;
-    if (Play.MenuState == PlayIcon) {
-        Play.MenuState = Closed;
-    } else if (Play.MenuState == ExitIcon) {
-        Play.MenuState = Quit;
+    if (Play.MenuState == MenuStates::PlayIcon) {
+        Play.MenuState = MenuStates::Closed;
+    } else if (Play.MenuState == MenuStates::ExitIcon) {
+        Play.MenuState = MenuStates::Quit;
     } else {
-        Play.MenuState = LevelSetting;
+        Play.MenuState = MenuStates::LevelSetting;
         Play.KeyLatch = 1;
     }
 }
@@ -72,7 +71,7 @@ void ActOnLevelSetting() {
         Play.KeyLatch = 0;
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
 // The world is switched without the latch: holding the key reloads every frame.
@@ -84,32 +83,32 @@ void ActOnWorldSetting() {
         SetWorldName("edit_");
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
 void ActOnEditSetting() {
     if (Held(KeyLeft)) {
-        Play.EditMode = 0;
+        Play.EditMode = EditModes::Off;
     } else if (Held(KeyRight)) {
-        Play.EditMode = 1;
+        Play.EditMode = EditModes::On;
         Play.EditCursorColumn = 16;
         Play.EditCursorRow = 10;
-        Play.EditObject = -2;
+        Play.EditObject = EditBrushes::Unchosen;
         SetWorldName("edit_");
         ReloadLevel();
         MarkActorsInGrid();
         Play.KeyLatch = 1;
     }
-    if (Held(KeyEscape)) Play.MenuState = EditIcon;
+    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
 void MoveBetweenIcons() {
     if (Play.KeyLatch) {
         if (Held(KeyRight)) {
-            Play.MenuState = Play.MenuState == EditIcon ? PlayIcon : Play.MenuState + 1;
+            Play.MenuState = Play.MenuState == MenuStates::EditIcon ? MenuStates::PlayIcon : Play.MenuState + 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyLeft)) {
-            Play.MenuState = Play.MenuState == PlayIcon ? EditIcon : Play.MenuState - 1;
+            Play.MenuState = Play.MenuState == MenuStates::PlayIcon ? MenuStates::EditIcon : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
@@ -119,10 +118,10 @@ void MoveBetweenIcons() {
 void MoveBetweenSettings() {
     if (Play.KeyLatch && !Held(KeyLeftCtrl)) {
         if (Held(KeyDown)) {
-            Play.MenuState = Play.MenuState == EditSetting ? LevelSetting : Play.MenuState + 1;
+            Play.MenuState = Play.MenuState == MenuStates::EditSetting ? MenuStates::LevelSetting : Play.MenuState + 1;
             Play.KeyLatch = 0;
         } else if (Held(KeyUp)) {
-            Play.MenuState = Play.MenuState == LevelSetting ? EditSetting : Play.MenuState - 1;
+            Play.MenuState = Play.MenuState == MenuStates::LevelSetting ? MenuStates::EditSetting : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
@@ -146,29 +145,29 @@ void ShowSaveFailure() { SaveMessageLeft = SaveMessageFrames; }
 void RunMenu() {
     DrawIcons();
     DrawSaveMessage();
-    if (Play.MenuState == Closed) return;
+    if (Play.MenuState == MenuStates::Closed) return;
 
     switch (Play.MenuState) {
-        case PlayIcon:
-        case ExitIcon:
-        case EditIcon:
+        case MenuStates::PlayIcon:
+        case MenuStates::ExitIcon:
+        case MenuStates::EditIcon:
             ActOnIcon();
             break;
-        case LevelSetting:
+        case MenuStates::LevelSetting:
             ActOnLevelSetting();
             break;
-        case WorldSetting:
+        case MenuStates::WorldSetting:
             ActOnWorldSetting();
             break;
-        case EditSetting:
+        case MenuStates::EditSetting:
             ActOnEditSetting();
             break;
         default:
             return;
     }
 
-    if (Play.MenuState >= PlayIcon && Play.MenuState <= EditIcon)
+    if (Play.MenuState >= MenuStates::PlayIcon && Play.MenuState <= MenuStates::EditIcon)
         MoveBetweenIcons();
-    else if (Play.MenuState >= LevelSetting && Play.MenuState <= EditSetting)
+    else if (Play.MenuState >= MenuStates::LevelSetting && Play.MenuState <= MenuStates::EditSetting)
         MoveBetweenSettings();
 }

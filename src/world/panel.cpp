@@ -70,14 +70,14 @@ static void DrawBlips() {
 // A selected robot's picture is hidden while the player fires, so the panel
 // does not flicker between the target and the shot; the transporter stays.
 static void DrawSelection() {
-    if (Play.SelectedObject >= 10 && Play.SelectedObject <= 49 && Play.ActorTable[0].lower.laser == 0) {
+    if (SelectsActor(Play.SelectedObject) && Play.ActorTable[0].lower.laser == LaserStates::Ready) {
         PutBlock(140, 390, Play.SelectedLowerImage, GamePalette, 1);
         PutBlock(140, 390, Play.SelectedUpperImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "security");
         DrawText(155, 419, MediumFont, "droid");
         DrawText(155, 448, MediumFont, "enemy");
-    } else if (Play.SelectedObject == 50) {
+    } else if (Play.SelectedObject == SelectionCodes::Transporter) {
         PutBlock(160, 390, Play.SelectedObjectImage, GamePalette, 1);
         TextColour = NormalText;
         DrawText(155, 407, MediumFont, "transporter");
@@ -89,13 +89,13 @@ static void DrawSelection() {
 static void SettingColour(int item) { TextColour = Play.MenuState == item ? HighlightedText : NormalText; }
 
 static void DrawSettings() {
-    SettingColour(4);
+    SettingColour(MenuStates::LevelSetting);
     DrawText(550, 390, MediumFont, "level:");
     DrawText(550, 402, MediumFont, "%c%c", LevelPath[11], LevelPath[12]);
-    SettingColour(5);
+    SettingColour(MenuStates::WorldSetting);
     DrawText(550, 420, MediumFont, "world:");
     DrawText(550, 432, MediumFont, "%c%c%c%c%c", LevelPath[6], LevelPath[7], LevelPath[8], LevelPath[9], LevelPath[10]);
-    SettingColour(6);
+    SettingColour(MenuStates::EditSetting);
     DrawText(550, 450, MediumFont, "editmode:");
     DrawText(550, 462, MediumFont, Play.EditMode ? "on" : "off");
 }

@@ -10,18 +10,18 @@ void ResetPlay(PlayReset scope) {
         return;
     }
     if (scope == PlayReset::NewLevel) {
-        Play.MenuState = 0;
-        Play.EditMode = 0;
+        Play.MenuState = MenuStates::Closed;
+        Play.EditMode = EditModes::Off;
         Play.KeyLatch = 0;
     }
     Play.FieldRebuildRequest = 1;
     Play.FieldRebuildActive = 1;
-    Play.DeathState = 0;
+    Play.DeathState = DeathStates::Alive;
     Play.AlarmPoint.x = Play.ActorTable[0].lower.x + 22;
     Play.AlarmPoint.y = Play.ActorTable[0].lower.y + 17;
     Play.PreviousAlarmPoint = Play.AlarmPoint;
     Play.ShotQueued = 0;
-    Play.ExitState = 0;
+    Play.ExitState = ExitStates::None;
     Play.StartPauseDone = 0;
-    Play.SelectedObject = 0;
+    Play.SelectedObject = SelectionCodes::Nothing;
 }

@@ -21,6 +21,69 @@
 #include "platform/kit.h"
 #include "world/level.h"
 
+// The codes below are stored as plain numbers in the play state, the dump
+// and the peer record, so they are named constants rather than enum types.
+
+// Play.MenuState: where the pause menu stands; 0 while playing.
+namespace MenuStates {
+enum : int8_t {
+    Closed = 0,
+    PlayIcon = 1,
+    ExitIcon = 2,
+    EditIcon = 3,
+    LevelSetting = 4,
+    WorldSetting = 5,
+    EditSetting = 6,
+    Quit = 8,
+};
+}
+
+// Play.DeathState: the player's destruction, run on the player's frames.
+namespace DeathStates {
+enum : uint8_t { Alive = 0, JustKilled = 1, Dying = 2, RestartLevel = 3 };
+}
+
+// Play.ExitState: the way out through the transporter.
+namespace ExitStates {
+enum : uint8_t { None = 0, Reached = 1, WarpingOut = 2, NextLevel = 3 };
+}
+
+// Play.SelectedObject: what the player's aiming line last stopped at, shown
+// in the panel. Walls carry their level file digit; actor i is 2i + 11.
+namespace SelectionCodes {
+enum : int8_t {
+    Nothing = 0,
+    EastWall = 1,
+    WestWall = 2,
+    NorthWall = 3,
+    SouthWall = 4,
+    SolidBlock = 5,
+    NorthEastCorner = 6,
+    NorthWestCorner = 7,
+    SouthWestCorner = 8,
+    SouthEastCorner = 9,
+    FirstActor = 10,
+    LastActor = 49,
+    Transporter = 50,
+};
+}
+inline int8_t SelectionOfActor(int index) { return static_cast<int8_t>(2 * index + 11); }
+inline bool SelectsActor(int8_t selection) {
+    return selection >= SelectionCodes::FirstActor && selection <= SelectionCodes::LastActor;
+}
+
+// Play.EditMode: the level editor is open.
+namespace EditModes {
+enum : uint8_t { Off = 0, On = 1 };
+}
+
+// Play.EditObject: the editor's brush, an index into EditObjectTable. Below
+// 0 nothing is painted: -2 as the editor opens, -1 once Ctrl has stepped
+// below the table.
+namespace EditBrushes {
+enum : int8_t { Unchosen = -2, Nothing = -1, First = 0, Erase = 0, Robot = 11, Player = 12, Last = 12 };
+}
+
 struct PlayState {
     // The map.
     uint32_t MapGrid[GridColumns * GridRows];  // cell (c, r) at c * 40 + r
@@ -30,8 +93,8 @@ struct PlayState {
     Actor ActorTable[MaxActors];
     int8_t ActorCount;
     int8_t CurrentActor;
-    uint8_t DeathState;  // 0 alive, 1 just killed, 2 dying, 3 restart the level
-    uint8_t ExitState;   // 0 none, 1 transporter reached, 2 warping out, 3 next level
+    uint8_t DeathState;  // DeathStates
+    uint8_t ExitState;   // ExitStates
 
     // The player's step.
     int32_t TargetAngle;
@@ -50,9 +113,9 @@ struct PlayState {
     uint8_t WarpInFading;
 
     // The pause menu, the selection shown in the panel, the camera.
-    int8_t MenuState;  // 0 play, 1..3 icons, 4..6 settings, 8 quit
+    int8_t MenuState;  // MenuStates
     uint8_t KeyLatch;
-    int8_t SelectedObject;  // 0 none, 1..9 a wall kind, 2i + 11 actor i, 50 the transporter
+    int8_t SelectedObject;  // SelectionCodes
     SpriteBlock* SelectedObjectImage;
     SpriteBlock* SelectedLowerImage;
     SpriteBlock* SelectedUpperImage;
@@ -61,10 +124,10 @@ struct PlayState {
     int8_t DrawOrder[MaxActors];
 
     // The level editor.
-    uint8_t EditMode;
+    uint8_t EditMode;          // EditModes
     int32_t EditCursorColumn;  // 16..62
     int32_t EditCursorRow;     // 10..28
-    int8_t EditObject;         // -2, -1: nothing; 0..12: EditObjectTable
+    int8_t EditObject;         // EditBrushes
     int8_t EditRobotCounter;
 
     // The first frame of the level waits for the player; this says it has.

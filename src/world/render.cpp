@@ -85,14 +85,14 @@ static int Wrap(int32_t value, int32_t limit) {
 static bool ValidDirection(int32_t value, int32_t rows) { return value >= 0 && value < rows; }
 
 // The legs and body pictures of actor i for this frame. The P key stores
-// move 64, and a figure with any move outside 0..8 is shown standing.
+// MoveCodes::PKey (64), and a figure with any move outside 0..8 is shown standing.
 static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
     const ActorPart& L = Play.ActorTable[i].lower;
     const bool player = i == 0;
     const int facing = Wrap(L.facing, 8);
     const int column = Wrap(L.frame, 12);
-    const bool firing = L.frame > 0 && L.laser > 0;
-    const bool standing = L.move == 0 || L.state == 1 || !ValidDirection(L.move, 9);
+    const bool firing = L.frame > 0 && L.laser > LaserStates::Ready;
+    const bool standing = L.move == MoveCodes::Stand || L.state == ActorStates::Turning || !ValidDirection(L.move, MoveCodes::Directions);
     if (standing) {
         if (player) {
             *legs = PlayerLegs[facing][1];
@@ -111,7 +111,7 @@ static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
             *body = RobotBody[facing];
         }
     }
-    if (L.state == 2) {
+    if (L.state == ActorStates::Destroyed) {
         // The wreck runs frames 0..15; hold the last picture should it overrun.
         const int wreck = L.frame < 0 ? 0 : (L.frame > 15 ? 15 : L.frame);
         *legs = player ? PlayerWreckLegs[wreck] : RobotWreckLegs[wreck];
@@ -129,7 +129,7 @@ static void DrawActor(int i, bool maySelect) {
         PutBlock(2 * (L.x - Play.CameraX) - 4, 2 * (L.y - 14 - Play.CameraY), legs, GamePalette, 1);
     if (Play.CameraX + 10 < U.x && U.x < Play.CameraX + 310 && Play.CameraY + 10 < U.y && U.y < Play.CameraY + 190)
         PutBlock(2 * (U.x - Play.CameraX) - 4, 2 * (U.y - 4 - Play.CameraY), body, GamePalette, 1);
-    if (maySelect && Play.SelectedObject == 2 * i + 11) {
+    if (maySelect && Play.SelectedObject == SelectionOfActor(i)) {
         Play.SelectedLowerImage = legs;
         Play.SelectedUpperImage = body;
     }
@@ -239,7 +239,7 @@ static void DrawCell(int c, int r) {
 }
 
 void RenderWorld() {
-    if (Play.ExitState == 2) WarpOutGlow();
+    if (Play.ExitState == ExitStates::WarpingOut) WarpOutGlow();
     for (int32_t r = Play.CameraY / 20 + 1; r < (Play.CameraY + 400) / 20; ++r)
         for (int32_t c = Play.CameraX / 20 + 1; c < (Play.CameraX + 320) / 20; ++c) DrawCell(c, r);
 }
