@@ -152,8 +152,8 @@ TEST(ArtFiles, PicturesHaveTheSizesTheGameCutsAndPlaces) {
 }
 
 TEST(ArtFiles, OnePixelImagesCarryTheColoursTheGameRewrites) {
-    const std::pair<const char*, int> dots[] = {{"red", 27},    {"white", 1},   {"lgrn", 55},
-                                                {"grey1", 202}, {"grey2", 203}, {"grey3", 245}};
+    // (The editor cursor's grey3 is a small stamp of entry 245: see art_panel_test.)
+    const std::pair<const char*, int> dots[] = {{"red", 27}, {"white", 1}, {"lgrn", 55}, {"grey1", 202}, {"grey2", 203}};
     for (const auto& dot : dots) {
         Decoded d = Decode(dot.first);
         ASSERT_NE(d.block, nullptr) << dot.first;

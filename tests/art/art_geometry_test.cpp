@@ -233,14 +233,15 @@ TEST(ArtGeometry, ScreenPicturesFitWhereTheGameDrawsThem) {
     // Intro and closing pictures stay on the 640 x 480 screen; the intro
     // pictures drawn one above the other do not run into the next one; the
     // icons stay in the black band above the play area and apart from each
-    // other; the panel picture stays in the panel box.
+    // other; the panel picture starts at the panel box and may reach the
+    // screen's right edge, where the settings column's frame ends.
     const Place places[] = {
         {"intro3", 50, 50, 200, 150},  {"intro4", 200, 80, 640, 150},  {"intro5", 50, 150, 200, 280},
         {"intro6", 200, 180, 640, 210}, {"intro7", 300, 210, 640, 280}, {"intro8", 50, 280, 200, 380},
         {"intro9", 200, 310, 640, 380}, {"intro10", 50, 380, 200, 480}, {"intro11", 200, 410, 640, 480},
         {"mis1", 0, 100, 260, 480},     {"mis2", 260, 100, 640, 480},   {"title0", 130, 100, 640, 480},
         {"play", 71, 73, 121, 100},     {"exit", 121, 73, 171, 100},    {"edit", 171, 73, 221, 100},
-        {"screen", 150, 381, 570, 480},
+        {"screen", 150, 381, 640, 480},
     };
     for (const Place& p : places) {
         const SpriteBlock* b = Load(p.name);

@@ -33,7 +33,15 @@ enum : uint8_t {
     SteelBase = 128,  // 128..143: dark blue steel to light
     GoldBase = 144,   // 144..159: dark bronze to pale gold
     SkyBase = 184,    // 184..199: night blue ramp for the title backdrop
+    ColShadow = 19,   // the floor in a wall's shade, darker than the floor colour
+    ColWallEdge = 20, // the sunlit front edge of a wall's top
+    CalmBase = 210,   // 210..228: the warp colours' resting shades, for pictures the glow must not touch
 };
+
+// Repaints every pixel of a warp colour with its calm copy (CalmBase + its
+// place in the game's warp list), so the picture keeps its colours while
+// the warp glow still runs.
+void CalmWarpColours(Canvas& c);
 
 // Primitives; all clip to the canvas.
 void Plot(Canvas& c, int x, int y, uint8_t colour);

@@ -51,7 +51,7 @@ void BuildArtPalette() {
     for (int i = 0; i < 256; i++) SetEntry(i, 32, 32, 34);  // unused: a quiet grey, never black
     SetEntry(0, 0, 0, 0);
     SetEntry(ColWhite, 63, 63, 63);
-    SetEntry(ColText, 44, 54, 46);
+    SetEntry(ColText, 52, 63, 48);
     SetEntry(ColTitleOnly, 40, 40, 40);
     SetEntry(ColOutline, 4, 4, 6);
     SetEntry(6, 34, 34, 36);
@@ -90,6 +90,21 @@ void BuildArtPalette() {
     SetRamp(GoldBase, 16, gold0, gold1);
     const int sky0[3] = {2, 2, 8}, sky1[3] = {14, 18, 36};
     SetRamp(SkyBase, 16, sky0, sky1);
+    SetEntry(ColShadow, 9, 9, 11);
+    SetEntry(ColWallEdge, 40, 40, 44);
+    for (int i = 0; i < 19; i++) {
+        const uint8_t* rest = ArtPalette[WarpColours[i]];
+        SetEntry(CalmBase + i, rest[0], rest[1], rest[2]);
+    }
+}
+
+void CalmWarpColours(Canvas& c) {
+    for (uint8_t& p : c.pixels)
+        for (int i = 0; i < 19; i++)
+            if (p == WarpColours[i]) {
+                p = static_cast<uint8_t>(CalmBase + i);
+                break;
+            }
 }
 
 void Plot(Canvas& c, int x, int y, uint8_t colour) {

@@ -24,11 +24,13 @@ constexpr Ramp LimbRamp = {ColOutline, 58, 106, 104};
 constexpr Ramp HelmetRamp = {ColOutline, 7, 8, ColHighlight};
 constexpr Ramp GunRamp = {ColOutline, 111, 110, 106};
 constexpr Ramp VisorRamp = {ColOutline, 60, 58, 42};
-constexpr Ramp RobotRamp = {ColOutline, 180, 177, 175};
+constexpr Ramp RobotRamp = {ColOutline, 180, 178, 176};
 constexpr Ramp RobotDarkRamp = {ColOutline, 182, 181, 179};
 constexpr Ramp RobotLegRamp = {ColOutline, 182, 4, 179};
 constexpr Ramp RobotGunRamp = {ColOutline, 181, 180, 179};
-constexpr Ramp EyeRamp = {ColOutline, 61, 61, ColWhite};
+// The robots' warm accent: an amber eye and beacon that read against the
+// cold floor and the players' cyan visor.
+constexpr Ramp WarmEyeRamp = {ColOutline, FireBase + 5, FireBase + 9, FireBase + 13};
 
 // A segment with a radius in the figure's own frame: f forward, s to the
 // figure's right, z up; pixels of the screen.
@@ -106,6 +108,13 @@ void RenderModel(Canvas& c, const Model& m, float ox, float oy, int octant) {
 // Walk cycle: column 1 is the standing pose, the other columns swing the legs.
 float WalkPhase(int column) { return 2.0f * Pi * static_cast<float>(column - 1) / 12.0f; }
 
+// How far the hips sink at a phase of the walk: lowest with the legs spread,
+// highest as they pass each other.
+float WalkDip(int column) {
+    if (column == 1) return 0.0f;
+    return 2.5f * std::fabs(std::sin(WalkPhase(column)));
+}
+
 void AddLeg(Model& m, float side, float phase, bool standing, float hipZ, float length, float radius, Ramp leg,
             Ramp boot, float bootLength) {
     float swing = standing ? 0.0f : 10.0f * std::sin(phase);
@@ -118,18 +127,15 @@ void AddLeg(Model& m, float side, float phase, bool standing, float hipZ, float 
     m.Add(footF - 2.0f, side, footZ, footF + bootLength, side, footZ, radius, boot);
 }
 
-void MuzzleFlash(Canvas& c, float ox, float oy, float a, float gunTip) {
-    float tipX = ox + std::cos(a) * (gunTip + 3.0f);
-    float tipY = oy + std::sin(a) * (gunTip + 3.0f) * Slant - 40.0f;
-    int x = static_cast<int>(std::lround(tipX)), y = static_cast<int>(std::lround(tipY));
-    for (int k = 0; k < 8; k++) {
-        float ra = a + static_cast<float>(k) * Pi / 4.0f;
-        int len = (k % 2 == 0) ? 9 : 5;
-        Line(c, x, y, x + static_cast<int>(std::cos(ra) * len), y + static_cast<int>(std::sin(ra) * len), FireBase + 12);
-    }
-    Disc(c, x, y, 5, FireBase + 10);
-    Disc(c, x, y, 3, FireBase + 14);
-    Disc(c, x, y, 1, ColWhite);
+// Where the beam leaves the rifle: a small hot flare at the muzzle, not a
+// flash, since the firing images stay up for as long as the gun recharges.
+void MuzzleFlare(Canvas& c, int x, int y) {
+    Plot(c, x - 2, y, FireBase + 11);
+    Plot(c, x + 2, y, FireBase + 11);
+    Plot(c, x, y - 2, FireBase + 11);
+    Plot(c, x, y + 2, FireBase + 11);
+    Disc(c, x, y, 1, FireBase + 14);
+    Plot(c, x, y, ColWhite);
 }
 
 }  // namespace
@@ -142,16 +148,18 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     float p = WalkPhase(phase);
     float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
     if (part == 0) {
-        m.Add(0.0f, -5.0f, 29.0f, 0.0f, 5.0f, 29.0f, 5.0f, SuitRamp);  // hips
-        AddLeg(m, -4.5f, p, standing, 28.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
-        AddLeg(m, 4.5f, p + Pi, standing, 28.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
+        float hip = 29.0f - WalkDip(phase);
+        m.Add(0.0f, -5.0f, hip, 0.0f, 5.0f, hip, 5.0f, SuitRamp);  // hips
+        AddLeg(m, -4.5f, p, standing, hip - 1.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
+        AddLeg(m, 4.5f, p + Pi, standing, hip - 1.0f, 25.0f, 3.8f, LimbRamp, DarkRamp, 6.0f);
         RenderModel(c, m, ox, oy, octant);
         return;
     }
-    float bob = standing ? 0.0f : std::fabs(std::sin(p)) * 1.5f;
     float sway = standing ? 0.0f : std::sin(p) * 2.0f;
-    float recoil = firing ? -2.5f : 0.0f;
-    float z = bob;
+    // Firing: the rifle kicks back and its muzzle rises while it recharges.
+    float recoil = firing ? -2.0f : 0.0f;
+    float rise = firing ? 4.0f : 0.0f;
+    float z = -WalkDip(phase);
     m.Add(0.0f, -3.5f, 34.0f + z, 0.0f, -3.5f, 47.0f + z, 6.5f, SuitRamp);   // torso
     m.Add(0.0f, 3.5f, 34.0f + z, 0.0f, 3.5f, 47.0f + z, 6.5f, SuitRamp);
     m.Add(3.0f, 0.0f, 37.0f + z, 3.0f, 0.0f, 44.0f + z, 4.5f, GunRamp);      // chest plate
@@ -168,17 +176,27 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
         float elbowF = 4.0f + sway * s;
         m.Add(0.0f, 9.5f * s, 45.0f + z, elbowF, 9.0f * s, 39.0f + z, 2.8f, LimbRamp);
         float handF = side < 0 ? gunBack + 4.0f : gunBack + 11.0f;
-        m.Add(elbowF, 9.0f * s, 39.0f + z, handF, 2.5f * s, 40.0f, 2.6f, LimbRamp);
-        m.Add(handF, 2.0f * s, 40.0f, handF + 0.5f, 1.5f * s, 40.0f, 2.4f, DarkRamp);  // glove
+        float handZ = 40.0f + rise * (handF - gunBack) / (gunTip - gunBack);
+        m.Add(elbowF, 9.0f * s, 39.0f + z, handF, 2.5f * s, handZ, 2.6f, LimbRamp);
+        m.Add(handF, 2.0f * s, handZ, handF + 0.5f, 1.5f * s, handZ, 2.4f, DarkRamp);  // glove
     }
-    m.Add(gunBack, 0.0f, 40.0f, gunTip, 0.0f, 40.0f, 2.8f, GunRamp);  // rifle
-    m.Add(gunBack + 4.0f, 0.0f, 43.5f, gunBack + 11.0f, 0.0f, 43.5f, 1.8f, DarkRamp);  // sight
-    // a flash pointing away from the viewer lies behind the figure
+    // Turned away from the viewer the rifle would vanish behind the helmet:
+    // the player then shoulders it on the right, where its muzzle shows.
     float a = OctantAngle(octant);
-    bool flashBehind = std::sin(a) < -0.1f;
-    if (firing && flashBehind) MuzzleFlash(c, ox, oy, a, gunTip);
+    bool away = std::sin(a) < -0.1f;
+    float gunSide = away ? 10.5f : 0.0f;
+    m.Add(gunBack, gunSide, 40.0f, gunTip, gunSide, 40.0f + rise, 2.8f, GunRamp);  // rifle
+    m.Add(gunBack + 4.0f, gunSide, 43.5f + rise * 0.3f, gunBack + 11.0f, gunSide, 43.5f + rise * 0.6f, 1.8f, DarkRamp);  // sight
+    if (firing)  // the charge cell glows while the laser recharges
+        m.Add(gunBack + 2.0f, gunSide, 41.0f, gunBack + 5.0f, gunSide, 41.5f, 1.6f, {ColOutline, FireBase + 8, FireBase + 11, FireBase + 14});
     RenderModel(c, m, ox, oy, octant);
-    if (firing && !flashBehind) MuzzleFlash(c, ox, oy, a, gunTip);
+    if (firing) {
+        float rx = -std::sin(a), ry = std::cos(a);
+        float tipX = ox + std::cos(a) * (gunTip + 2.0f) + rx * gunSide;
+        // on the beam's line, just off the raised muzzle
+        float tipY = oy + (std::sin(a) * (gunTip + 2.0f) + ry * gunSide) * Slant - (40.0f + rise * 0.5f);
+        MuzzleFlare(c, static_cast<int>(std::lround(tipX)), static_cast<int>(std::lround(tipY)));
+    }
 }
 
 
@@ -190,9 +208,11 @@ void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int ph
     float p = WalkPhase(phase);
     float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
     if (part == 0) {
-        m.Add(0.0f, -9.0f, 19.0f, 0.0f, 9.0f, 19.0f, 4.5f, RobotDarkRamp);  // hip bar
-        AddLeg(m, -10.0f, p, standing, 19.0f, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
-        AddLeg(m, 10.0f, p + Pi, standing, 19.0f, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
+        float hip = 19.0f - WalkDip(phase);
+        m.Add(0.0f, -9.0f, hip, 0.0f, 9.0f, hip, 4.5f, RobotDarkRamp);  // hip bar
+        m.Add(0.0f, -3.0f, hip + 1.5f, 0.0f, 3.0f, hip + 1.5f, 2.0f, WarmEyeRamp);  // running light
+        AddLeg(m, -10.0f, p, standing, hip, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
+        AddLeg(m, 10.0f, p + Pi, standing, hip, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
         RenderModel(c, m, ox, oy, octant);
         return;
     }
@@ -201,57 +221,81 @@ void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int ph
     m.Add(-1.0f, 0.0f, 38.0f, 0.0f, 0.0f, 40.0f, 8.5f, RobotRamp);          // dome
     m.Add(-2.0f, 14.0f, 28.0f, -2.0f, 15.0f, 26.0f, 4.5f, RobotDarkRamp);   // side pods
     m.Add(-2.0f, -14.0f, 28.0f, -2.0f, -15.0f, 26.0f, 4.5f, RobotDarkRamp);
-    m.Add(9.0f, -5.0f, 33.0f, 9.5f, -5.0f, 33.0f, 2.2f, EyeRamp);          // eyes
-    m.Add(9.0f, 5.0f, 33.0f, 9.5f, 5.0f, 33.0f, 2.2f, EyeRamp);
+    m.Add(9.5f, -5.0f, 33.0f, 9.5f, 5.0f, 33.0f, 2.4f, WarmEyeRamp);      // visor eye
     m.Add(4.0f, 0.0f, 40.0f, 19.0f, 0.0f, 40.0f, 2.6f, RobotGunRamp);       // gun
     m.Add(4.0f, 0.0f, 40.0f, 8.0f, 0.0f, 40.0f, 3.8f, RobotDarkRamp);       // gun mount
     m.Add(-5.0f, 4.0f, 44.0f, -6.0f, 5.0f, 54.0f, 0.8f, RobotDarkRamp);     // antenna
-    m.Add(-6.0f, 5.0f, 55.0f, -6.0f, 5.0f, 55.5f, 1.6f, EyeRamp);
+    m.Add(-6.0f, 5.0f, 55.0f, -6.0f, 5.0f, 55.5f, 1.6f, WarmEyeRamp);      // beacon
     RenderModel(c, m, ox, oy, octant);
 }
 
 namespace {
 
-// Breaks a figure apart: tiles of the intact picture fly out from a centre,
-// charring as they go, while a fireball grows and turns to smoke.
-void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centreY, uint32_t seed, bool fireball) {
-    constexpr int Tile = 5;
+// Breaks a figure apart: for a blink the whole figure flashes white-hot,
+// then tiles of it are thrown out and up, fall back and come to rest in a
+// charred heap on the ground (row groundY), while a fireball swells, turns
+// to smoke and leaves a thin plume over the wreck.
+void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centreY, int groundY, uint32_t seed, bool fireball) {
+    constexpr int Tile = 4;
     uint32_t rng = seed;
+    const float t = static_cast<float>(frame);
     for (int ty = 0; ty < whole.height; ty += Tile)
         for (int tx = 0; tx < whole.width; tx += Tile) {
-            int vx = RandomRange(rng, -4, 4), vy = RandomRange(rng, -6, 2);
-            int spin = RandomRange(rng, 0, 3);
+            int vx = RandomRange(rng, -5, 5), vy = RandomRange(rng, -6, -1);
+            int rest = RandomRange(rng, -4, 2);  // where on the ground it lands
+            int glow = RandomRange(rng, 0, 5);
+            int fill = RandomRange(rng, 0, 100);  // how high up the heap it comes to rest
             bool any = false;
             for (int y = ty; y < ty + Tile && !any; y++)
                 for (int x = tx; x < tx + Tile && !any; x++) any = Peek(whole, x, y) != 0;
             if (!any) continue;
-            float dx = static_cast<float>(tx + Tile / 2 - centreX), dy = static_cast<float>(ty + Tile / 2 - centreY);
-            float len = std::sqrt(dx * dx + dy * dy) + 1.0f;
-            float t = static_cast<float>(frame);
-            float mx = (dx / len * 2.2f + static_cast<float>(vx) * 0.35f) * t;
-            float my = (dy / len * 1.6f + static_cast<float>(vy) * 0.35f) * t + 0.12f * t * t;
-            int shrink = frame / 4;
-            if (frame > 0 && tx % 2 == 0 && frame > 12) continue;
-            for (int y = ty + shrink / 2; y < ty + Tile - shrink / 2 - (spin == 0 ? shrink / 2 : 0); y++)
-                for (int x = tx + shrink / 2; x < tx + Tile - shrink / 2; x++) {
+            // The lowest parts barely leave the ground: they slump where they stood.
+            bool low = ty + Tile > groundY - 14;
+            float dx = static_cast<float>(tx + Tile / 2 - centreX);
+            float mx = (dx * 0.05f + static_cast<float>(vx) * (low ? 0.1f : 0.3f)) * t;
+            // the scrap stays near where the figure stood, heaped in the middle
+            float endX = std::clamp(static_cast<float>(tx + Tile / 2) + mx, static_cast<float>(centreX - 22), static_cast<float>(centreX + 22));
+            mx = endX - static_cast<float>(tx + Tile / 2);
+            float heap = std::max(0.0f, 10.0f - std::fabs(endX - static_cast<float>(centreX)) / 2.5f) * static_cast<float>(fill) / 100.0f;
+            float my = (static_cast<float>(vy) * (low ? 0.1f : 0.7f)) * t + 0.9f * t * t;
+            float landing = static_cast<float>(groundY + rest) - heap - static_cast<float>(ty + Tile);
+            bool landed = my >= landing;
+            if (landed) my = landing;
+            for (int y = ty; y < ty + Tile; y++)
+                for (int x = tx; x < tx + Tile; x++) {
                     uint8_t p = Peek(whole, x, y);
                     if (p == 0) continue;
-                    if (frame > 3 && ((x + y + frame) % 5) < frame / 3) p = frame > 8 ? 10 : FireBase + 1;
+                    if (frame <= 1) p = frame == 0 ? ColWhite : FireBase + 14;           // the flash
+                    else if (frame <= 3) p = FireBase + 12 - (x + y) % 3;                // white-hot
+                    else if (landed || frame > 6) {
+                        // cooled: dark scrap with a few embers still glowing
+                        p = ((x * 3 + y) % 5 == 0) ? 4 : 182;
+                        if (glow == 0 && frame < 14) p = FireBase + 6 + (frame + x) % 3;
+                        if (p == 182 && (x + y) % 7 == 0) p = 181;
+                    } else if (((x + y + frame) % 4) < 2) p = FireBase + 4 + (x % 3);  // charring
                     Plot(out, x + static_cast<int>(mx), y + static_cast<int>(my), p);
                 }
         }
     if (!fireball) return;
-    // The fireball: bright and round at first, ragged and dark at the end.
     uint32_t frng = seed * 7u + 3u;
-    int radius = frame < 6 ? 6 + frame * 4 : 26 - (frame - 6);
-    if (frame >= 15) radius = 0;
-    for (int k = 0; k < 18 && radius > 2; k++) {
+    static const int radii[16] = {12, 20, 26, 29, 30, 30, 28, 26, 23, 20, 17, 14, 11, 9, 7, 6};
+    int radius = radii[frame];
+    for (int k = 0; k < 22; k++) {
         int px = centreX + RandomRange(frng, -radius, radius) * 2 / 3;
-        int py = centreY + RandomRange(frng, -radius, radius) / 2 - frame;
-        int r = RandomRange(frng, radius / 4, radius / 2 + 1);
-        uint8_t col = static_cast<uint8_t>(frame < 3 ? FireBase + 14 : frame < 7 ? FireBase + 9 + (k % 4) : frame < 10 ? FireBase + 3 + (k % 3) : (k % 2 ? 10 : 6));
+        int py = centreY + RandomRange(frng, -radius, radius) / 2 - frame * 2;
+        int r = RandomRange(frng, radius / 3, radius / 2 + 2);
+        if (frame >= 10) {  // the smoke thins to a plume rising from the wreck
+            if (k % 3) continue;
+            px = centreX + (px - centreX) / 3 + (frame - 10) * (k % 2 ? 1 : -1);
+            r = r / 2;
+        }
+        uint8_t col = static_cast<uint8_t>(frame < 2 ? ColWhite
+                                          : frame < 4 ? FireBase + 13 + (k % 3)
+                                          : frame < 7 ? FireBase + 8 + (k % 5)
+                                          : frame < 10 ? FireBase + 2 + (k % 3)
+                                                       : (k % 2 ? 10 : 6));
         Disc(out, px, py, r, col);
-        if (frame < 9) Disc(out, px - r / 4, py - r / 4, r / 2, frame < 5 ? ColWhite : FireBase + 13);
+        if (frame < 8) Disc(out, px - r / 4, py - r / 4, r / 2, frame < 4 ? ColWhite : FireBase + 14);
     }
 }
 
@@ -267,7 +311,7 @@ void DrawRobotWreck(Canvas& c, int ox, int oy, int frame) {
         whole.pixels.assign(96u * static_cast<unsigned>(height), 0);
         out.pixels.assign(96u * static_cast<unsigned>(height), 0);
         DrawRobot(whole, 48, top, part, 2, 1);
-        Shatter(out, whole, frame, 48, part == 0 ? top - 18 : top - 36, part == 0 ? 99u : 77u, part == 1);
+        Shatter(out, whole, frame, 48, part == 0 ? top - 18 : top - 36, top, part == 0 ? 99u : 77u, part == 1);
         Blit(c, out, ox - 48, oy - top);
     }
 }
@@ -311,7 +355,9 @@ void MakeDestruction(const char* set, int width, int height, int ox, int oy, boo
         char name[16];
         std::snprintf(name, sizeof name, "%s%d", set, frame);
         Canvas& c = NewPicture(name, width, height);
-        Shatter(c, whole, frame, centreX, centreY, seed, part == 1 || robot);
+        // oy is the ground row in every set; the player's body picture ends
+        // above it, so its scrap falls out of the picture onto the legs' heap.
+        Shatter(c, whole, frame, centreX, centreY, oy, seed, part == 1 || robot);
     }
 }
 

@@ -211,6 +211,15 @@ static void CutRows(int which, int code, const char* pattern, int height) {
         std::fprintf(stderr, "droidmaze-assets: glyph %d of font %d is not %d even rows\n", code, which, height);
     rows.resize(height, std::string(width, '.'));
     for (std::string& r : rows) r.resize(width, '.');
+    // The medium font is drawn twice, one column apart: double-width
+    // strokes still read where the panel's text lies over a busy picture.
+    if (which == 0 && width > 0)
+        for (std::string& r : rows) {
+            std::string bold(width + 1, '.');
+            for (std::size_t i = 0; i <= width; i++)
+                if ((i < width && r[i] == '#') || (i > 0 && r[i - 1] == '#')) bold[i] = '#';
+            r = bold;
+        }
     RowPointers[which][code].clear();
     for (const std::string& r : rows) RowPointers[which][code].push_back(r.c_str());
 }

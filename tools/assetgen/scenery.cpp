@@ -2,6 +2,7 @@
 // images: beam and barrel pixels, mini-map tiles, blips, the cross-hair.
 #include "art.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,24 +26,26 @@ uint8_t TopColour(int u, int v) {
     h ^= h >> 15;
     int k = static_cast<int>(h % 23u);
     if (k == 0) return 237;
-    if (k == 1 || k == 2) return 72;
-    if (k == 3) return 63;
-    return 239;
+    if (k == 1 || k == 2) return 239;
+    if (k == 3 || k == 4) return 63;
+    return 72;
 }
 
-// The front face, shaded from the lit top edge down to the floor, with
-// panel seams at fixed columns of the cell.
+// The front face, lit at the top and falling into shade towards the floor,
+// cut into plates by seams (a dark groove with a lit lip below and to the
+// right of it), and darkest in the last rows where it meets the floor.
 uint8_t FrontColour(int u, int row, int rows) {
     int fromBottom = rows - 1 - row;
-    if (fromBottom == 0) return 34;
-    if (fromBottom == 3) return 91;
+    if (fromBottom <= 1) return 34;
+    if (fromBottom == 2) return 36;
     if (row == 0) return 90;
-    if (u == 11 || u == 31) return 95;
-    if (u == 12 || u == 32) return 90;
-    int band = row * 6 / rows;
+    int seamRow = rows * 9 / 20;
+    if (row == seamRow) return 34;
+    if (row == seamRow + 1) return 92;
+    if (u == 21 || u == 41) return 34;
+    if (u == 22 || u == 2) return row < seamRow ? 90 : 92;
     static const uint8_t shades[6] = {90, 92, 92, 95, 39, 36};
-    if (row == rows / 2) return 95;
-    return shades[band];
+    return shades[row * 6 / rows];
 }
 
 // Paints the block standing on floor columns u1..u2, rows v1..v2 of the frame.
@@ -51,15 +54,18 @@ void PaintWall(Canvas& c, int u1, int u2, int v1, int v2, bool edgeLeft, bool ed
     int top1 = v1 - WallHeight, top2 = v2 - WallHeight;
     for (int v = top1; v <= top2; v++)
         for (int u = u1; u <= u2; u++) Plot(c, u, v, TopColour(u, v));
-    // the top's front edge catches the light
-    for (int u = u1; u <= u2; u++) Plot(c, u, top2, 237);
+    // the top's front edge catches the light, a softer line just behind it
+    for (int u = u1; u <= u2; u++) {
+        Plot(c, u, top2, ColWallEdge);
+        if (top2 - 1 >= top1) Plot(c, u, top2 - 1, 237);
+    }
     int rows = v2 - top2;
     for (int v = top2 + 1; v <= v2; v++)
         for (int u = u1; u <= u2; u++) Plot(c, u, v, FrontColour(u, v - top2 - 1, rows));
     // light falls from the top left: lit left and north rims, shaded right rim
     for (int v = top1; v <= v2; v++) {
         if (v < edgeFrom) continue;
-        if (edgeLeft) Plot(c, u1, v, v <= top2 ? 237 : 92);
+        if (edgeLeft) Plot(c, u1, v, v < top2 ? 237 : v == top2 ? ColWallEdge : 92);
         if (edgeRight) Plot(c, u2, v, v <= top2 ? 242 : 34);
     }
     if (rimNorth)
@@ -80,42 +86,67 @@ void MakeWalls() {
     Canvas& east = NewPicture("wall1_bi", FrameW, FrameH);
     PaintWall(east, 22, 41, 42, 81, false, true, 0, true);
     for (int v = 20; v < FrameH; v++) Plot(east, 22, v, v < 40 ? 242 : 34);
+    // The east piece's picture also holds two columns of floor beside its
+    // foot: the only floor a wall picture covers, so the only place for a
+    // contact shadow. It fades out towards the back of the cell.
+    for (int v = 42; v < FrameH; v++) {
+        Plot(east, 21, v, ColShadow);
+        if (v > 60 || v % 2 == 0) Plot(east, 20, v, ColShadow);
+    }
 }
 
 }  // namespace
 
-// The transporter: a pad that fills its cell, a glowing ring and a column
-// of light rising from it.
+// The transporter: a glowing ring set flat in the floor around a dark well,
+// and a column of light rising from it: a white-hot core in a cyan halo.
+// The status panel prints its description over this picture (rows 5..14,
+// 17..26, 46..55, 58..67 and 70..79 of the frame hold text), so the bright
+// cyan keeps to the rows between those lines and the ring's rims lie in
+// the gaps at rows 56..57 and 68..69.
+bool UnderPanelText(int row) {
+    return (row >= 5 && row <= 26) || (row >= 46 && row <= 55) || (row >= 58 && row <= 67) || (row >= 70 && row <= 79);
+}
+
 void DrawTransporter(Canvas& c, int ox, int oy) {
     // ox, oy: the frame's (0, 0)
-    int cx = ox + 21, cy = oy + 61;
-    Ellipse(c, cx, cy + 1, 20, 19, 242);
-    Ellipse(c, cx, cy, 19, 18, 63);
-    Ellipse(c, cx, cy, 16, 15, 162);
-    Ellipse(c, cx, cy, 13, 12, 42);
-    Ellipse(c, cx, cy, 9, 8, 162);
-    Ellipse(c, cx, cy, 6, 5, 42);
-    Ellipse(c, cx - 1, cy - 1, 2, 2, ColHighlight);
-    // a haze of light rising from the pad, thinning out towards the top
-    int height = cy - 6 - oy;
-    for (int x = -13; x <= 13; x++) {
-        int width = 13 - (x < 0 ? -x : x);
-        for (int y = cy - 6; y > oy + 2; y--) {
-            int up = cy - 6 - y;  // 0 at the pad
+    int cx = ox + 21, cy = oy + 62;
+    Ellipse(c, cx, cy + 1, 20, 10, ColShadow);  // contact shade
+    Ellipse(c, cx, cy, 19, 9, 242);             // the ring's metal
+    Ellipse(c, cx, cy - 1, 18, 8, 63);
+    Ellipse(c, cx, cy, 15, 6, 42);              // the glowing inner rim
+    Ellipse(c, cx, cy + 1, 13, 5, 162);         // the well
+    // where the rims cross text rows the glow gives way to the well's shade
+    for (int y = cy - 6; y <= cy + 6; y++)
+        for (int x = cx - 15; x <= cx + 15; x++)
+            if (Peek(c, x, y) == 42 && UnderPanelText(y - oy)) Plot(c, x, y, 162);
+    for (int x = -9; x <= 9; x++) Plot(c, cx + x, cy - 6, (x > -4 && x < 4) ? ColHighlight : 42);  // far rim's shine
+    // the column: a white core in a halo of cyan speckle
+    int base = cy - 1, top = oy + 2;
+    int height = base - top;
+    for (int y = base; y > top; y--) {
+        int up = base - y;
+        bool quiet = UnderPanelText(y - oy);
+        int halo = 10 - up * 5 / height;
+        for (int x = -halo; x <= halo; x++) {
             uint32_t h = static_cast<uint32_t>((x + 20) * 2654435761u) ^ static_cast<uint32_t>(y * 40503u);
             h ^= h >> 11;
             h *= 0x9E3779B1u;
-            int chance = 90 - up * 90 / height - (13 - width) * 3;  // percent
+            int edge = x < 0 ? -x : x;
+            int chance = 110 - up * 50 / height - edge * 70 / (halo + 1);
+            // the core is solid until it fades out; behind text it narrows
+            int core = quiet ? 0 : 1;
+            if (edge <= core) chance = y - oy < 10 ? 60 : 100;
+            else if (edge <= 1) chance = 0;
+            if (quiet && edge > 1) chance -= 25;
             if (static_cast<int>((h >> 16) % 100u) >= chance) continue;
-            uint8_t col = (up > height / 2 || width < 5) ? 162 : 42;
-            if (x == 0 && up < height / 3) col = ColHighlight;
+            uint8_t col = edge <= 1 ? ColHighlight : (edge <= 4 && !quiet) ? 42 : 162;
             Plot(c, cx + x, y, col);
         }
     }
-    // sparkles in the haze
-    const int sparks[5][2] = {{-6, 14}, {5, 26}, {-2, 38}, {8, 48}, {-9, 32}};
+    // sparkles rising in the halo, in the rows free of text
+    const int sparks[4][2] = {{-7, 20}, {6, 26}, {-4, 31}, {7, 36}};
     for (const auto& s : sparks) {
-        int x = cx + s[0], y = cy - 6 - s[1];
+        int x = cx + s[0], y = base - s[1];
         Plot(c, x, y, ColHighlight);
         Plot(c, x - 1, y, 42);
         Plot(c, x + 1, y, 42);
@@ -131,12 +162,19 @@ void MakePixels() {
         const char* name;
         uint8_t colour;
     };
-    static const Dot dots[6] = {{"red", ColRed}, {"white", ColWhite}, {"lgrn", ColGreen},
-                                {"grey1", ColBarrel1}, {"grey2", ColBarrel2}, {"grey3", ColCursor}};
+    static const Dot dots[5] = {{"red", ColRed}, {"white", ColWhite}, {"lgrn", ColGreen},
+                                {"grey1", ColBarrel1}, {"grey2", ColBarrel2}};
     for (const Dot& d : dots) {
         Canvas& c = NewPicture(d.name, 1, 1);
         Plot(c, 0, 0, d.colour);
     }
+    // The editor stamps its cursor every second pixel: a plus of the cursor
+    // colour with dark corners makes a solid line flanked by dark dots, seen
+    // over bright wall tops, the glowing transporter and the dark floor alike.
+    Canvas& cursor = NewPicture("grey3", 3, 3);
+    FillBox(cursor, 0, 0, 2, 2, ColOutline);
+    FillBox(cursor, 1, 0, 1, 2, ColCursor);
+    FillBox(cursor, 0, 1, 2, 1, ColCursor);
 }
 
 // A button of the top band: a green body that the menu brightens, a symbol
@@ -191,9 +229,16 @@ void Bevel(Canvas& c, int x1, int y1, int x2, int y2, bool sunken) {
 
 // The status panel, laid over the panel box at (150, 381): frames around the
 // object's description, the mini-map (drawn before it, at (330, 386)) and the
-// settings; inside every frame it stays transparent.
+// settings; inside every frame it stays transparent. The settings frame is
+// as wide as the widest text the game prints in it, so it may reach past the
+// panel box towards the screen's right edge.
 void MakePanel() {
-    Canvas& c = NewPicture("screen", 420, 99);
+    static const char* const settings[] = {"level:", "world:", "editmode:", "earth", "edit_", "off", "on", "00", "99"};
+    int widest = 0;
+    for (const char* text : settings) widest = std::max(widest, TextWidth(MediumGlyphs, text));
+    // settings text starts at screen x 550 = local 400
+    int right = std::min(489, 400 + widest + 4);
+    Canvas& c = NewPicture("screen", right + 1, 99);
     Bevel(c, 0, 4, 172, 94, true);
     Bevel(c, 2, 6, 170, 92, false);
     // mini-map: screen 330..525 x 386..469 is local 180..375 x 5..88
@@ -203,10 +248,10 @@ void MakePanel() {
     Line(c, 179, 89, 376, 89, ColPanelLine);
     Line(c, 179, 4, 179, 89, ColPanelLine);
     Line(c, 376, 4, 376, 89, ColPanelLine);
-    // settings column, text at screen x 550 = local 400
-    Bevel(c, 392, 4, 418, 94, true);
-    Line(c, 396, 36, 414, 36, ColPanelLine);
-    Line(c, 396, 66, 414, 66, ColPanelLine);
+    // settings column, text lines at local rows 9..29, 39..59, 69..89
+    Bevel(c, 392, 4, right, 94, true);
+    Line(c, 396, 35, right - 4, 35, ColPanelLine);
+    Line(c, 396, 65, right - 4, 65, ColPanelLine);
     // a rule between the object's name and its description
     Line(c, 6, 52, 120, 52, ColPanelLine);
     // rivets

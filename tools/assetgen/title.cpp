@@ -280,6 +280,10 @@ void MakeClosing() {
     block.pixels.assign(380 * 60, 0);
     TextLines(block, lines, 5);
     Blit(text, block, 0, 60);
+    // The closing screen comes straight after a warp, while the warp
+    // colours still glow red.
+    CalmWarpColours(hero);
+    CalmWarpColours(text);
 }
 
 }  // namespace
