@@ -46,6 +46,26 @@ struct LowPass {
     }
 };
 
+// A two-pole band-pass (constant peak gain) around a centre frequency.
+struct BandPass {
+    double b0 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    BandPass(double centre, double q) {
+        const double w = 2.0 * Pi * centre / Rate, alpha = std::sin(w) / (2.0 * q), a0 = 1.0 + alpha;
+        b0 = alpha / a0;
+        b2 = -alpha / a0;
+        a1 = -2.0 * std::cos(w) / a0;
+        a2 = (1.0 - alpha) / a0;
+    }
+    double Step(double in) {
+        const double out = b0 * in + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = out;
+        return out;
+    }
+};
+
 // A sine whose frequency may glide: the phase is accumulated.
 struct Oscillator {
     double phase = 0;
@@ -85,21 +105,28 @@ void Finish(Wave& wave, double peak, double fadeIn, double fadeOut) {
     for (double& v : wave) v *= peak / highest;
 }
 
-// Heavy mechanical footstep: a low thud that drops in pitch, a metal clank
-// of inharmonic partials and a burst of dull noise.
+// A robot's step, all metal: a short servo whine rising into the stomp,
+// then a pitched clang of a steel foot (the inharmonic modes of a struck
+// plate over a ringing fundamental near 330 Hz) and a hiss of hydraulics.
+// Nothing like the player's soft scuff.
 Wave RobotStep() {
-    Wave wave(Frames(0.14));
+    Wave wave(Frames(0.15));
     Noise noise(0x5EED0001);
-    LowPass dull;
-    Oscillator thud, clank1, clank2, clank3;
+    LowPass hissLow, hissHigh;
+    Oscillator servo, clang1, clang2, clang3, clang4, thud;
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
         const double t = Time(i);
-        const double body = thud.Sine(48 + 50 * Decay(t, 0.02)) * Decay(t, 0.035);
-        const double metal = (0.5 * clank1.Sine(873) + 0.35 * clank2.Sine(1327) + 0.25 * clank3.Sine(2219)) * Decay(t, 0.012);
-        const double grit = dull.Step(noise.Next(), 900) * Decay(t, 0.015);
-        wave[i] = 1.0 * body + 0.45 * metal + 0.9 * grit;
+        const double whine = t < 0.025 ? servo.Square(520 + 9000 * t) * (t / 0.025) * 0.35 : 0.0;
+        const double hit = t < 0.022 ? 0.0 : 1.0;
+        const double tc = t - 0.022;
+        const double metal = hit * (0.9 * clang1.Sine(330) * Decay(tc, 0.045) + 0.55 * clang2.Sine(910) * Decay(tc, 0.03) +
+                                    0.4 * clang3.Sine(1783) * Decay(tc, 0.018) + 0.25 * clang4.Sine(2947) * Decay(tc, 0.01));
+        const double low = hit * thud.Sine(95 + 60 * Decay(tc, 0.01)) * Decay(tc, 0.02);
+        const double raw = noise.Next();
+        const double hiss = (hissHigh.Step(raw, 7000) - hissLow.Step(raw, 2500)) * hit * Decay(tc, 0.03);
+        wave[i] = whine + metal + 0.7 * low + 0.6 * hiss;
     }
-    Finish(wave, 0.56, 0.001, 0.01);
+    Finish(wave, 0.55, 0.001, 0.01);
     return wave;
 }
 
@@ -122,39 +149,47 @@ Wave PlayerStep() {
     return wave;
 }
 
-// Laser zap: a bright tone diving from high to low, ring-modulated so that
-// it buzzes, with a fast attack and a tail.
+// Laser zap: a bright tone diving from high to mid, ring-modulated so that
+// it buzzes, with a fast attack and a short clean tail: high, thin and
+// quick, where the hit is low, rough and long.
 Wave Shot() {
-    Wave wave(Frames(0.36));
-    Oscillator tone, ring, sub;
+    Wave wave(Frames(0.3));
+    Oscillator tone, ring, sparkle;
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
         const double t = Time(i);
-        const double frequency = 260 + 2400 * Decay(t, 0.045);
-        const double zap = tone.Square(frequency) * (0.6 + 0.4 * ring.Sine(frequency * 0.51));
-        const double body = sub.Sine(frequency * 0.5);
-        const double envelope = (t < 0.003 ? t / 0.003 : 1.0) * Decay(t, 0.08);
-        wave[i] = (0.7 * zap + 0.3 * body) * envelope;
+        const double frequency = 700 + 3000 * Decay(t, 0.04);
+        const double zap = tone.Square(frequency) * (0.65 + 0.35 * ring.Sine(frequency * 0.51));
+        const double shine = sparkle.Sine(frequency * 2.0) * Decay(t, 0.03);
+        const double envelope = (t < 0.002 ? t / 0.002 : 1.0) * Decay(t, 0.06);
+        wave[i] = (0.8 * zap + 0.3 * shine) * envelope;
     }
-    Finish(wave, 0.55, 0.001, 0.03);
+    Finish(wave, 0.5, 0.001, 0.03);
     return wave;
 }
 
 // Explosion: a crack, then a roar of noise whose brightness falls away,
-// a deep boom under it and scattered crackles.
+// a boom gliding from 180 down to 70 Hz and a rumble band around 80..200 Hz
+// that carries the body on small speakers, and scattered crackles.
 Wave Explosion() {
     Wave wave(Frames(1.1));
-    Noise noise(0x5EED0003), sparks(0x5EED0004);
+    Noise noise(0x5EED0003), sparks(0x5EED0004), deep(0x5EED0007);
     LowPass roar, roar2, crackle;
-    Oscillator boom;
+    BandPass bodyBand(125, 0.9), bodyBand2(125, 0.9);
+    Oscillator boom, boom2;
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
         const double t = Time(i);
-        const double cutoff = 150 + 5000 * Decay(t, 0.08);
-        const double rumble = roar2.Step(roar.Step(noise.Next(), cutoff), cutoff) * Decay(t, 0.25);
-        const double low = boom.Sine(38 + 40 * Decay(t, 0.06)) * Decay(t, 0.22);
+        const double cutoff = 200 + 6000 * Decay(t, 0.06);
+        const double rumble = roar2.Step(roar.Step(noise.Next(), cutoff), cutoff) * Decay(t, 0.2);
+        const double glide = 70 + 110 * Decay(t, 0.12);
+        const double low = (boom.Sine(glide) + 0.5 * boom2.Sine(glide * 1.5)) * Decay(t, 0.3);
+        const double raw = deep.Next();
+        const double band = bodyBand2.Step(bodyBand.Step(raw));
+        const double body = band * Decay(t, 0.35);
         const double spark = sparks.Next();
         const double pop = crackle.Step(spark > 0.985 ? 1.0 : (spark < -0.985 ? -1.0 : 0.0), 2500) * Decay(t, 0.3);
-        const double attack = t < 0.004 ? t / 0.004 : 1.0;
-        wave[i] = attack * (1.6 * rumble + 0.8 * low + 1.5 * pop);
+        const double attack = t < 0.003 ? t / 0.003 : 1.0;
+        const double crack = t < 0.02 ? noise.Next() * (1.0 - t / 0.02) : 0.0;
+        wave[i] = attack * (1.0 * rumble + 1.0 * low + 10.0 * body + 1.4 * pop + 0.8 * crack);
     }
     Finish(wave, 0.58, 0.0005, 0.1);
     return wave;
@@ -197,29 +232,31 @@ Wave WarpIn() {
     return wave;
 }
 
-// The player hit: a harsh, stuttering buzz dropping in pitch, torn by
-// noise, like a shock through the suit.
+// The player hit: a low electric shock through the suit. A rough growl
+// near 110 Hz shaking 18 times a second, dropping as the figure falls
+// apart, with a burst of static: low, rough and long, where the shot is
+// high, thin and quick.
 Wave PlayerHit() {
     Wave wave(Frames(0.6));
     Noise noise(0x5EED0005);
-    LowPass hiss;
+    LowPass hiss, hissLow, growlTone;
     Oscillator buzz, buzz2, stutter;
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
         const double t = Time(i);
-        const double frequency = 70 + 380 * Decay(t, 0.15);
-        const double raw = buzz.Square(frequency) + 0.6 * buzz2.Square(frequency * 1.49);
-        const double tremble = 0.55 + 0.45 * stutter.Sine(28);
-        const double tear = hiss.Step(noise.Next(), 2500) * Decay(t, 0.05);
-        const double envelope = (t < 0.002 ? t / 0.002 : 1.0) * Decay(t, 0.18);
-        wave[i] = std::tanh(1.8 * (0.6 * raw * tremble + 1.4 * tear)) * envelope;
+        const double frequency = 60 + 90 * Decay(t, 0.25);
+        const double raw = buzz.Square(frequency) + 0.7 * buzz2.Square(frequency * 1.06);
+        const double growl = growlTone.Step(raw, 900);
+        const double tremble = 0.35 + 0.65 * std::fabs(stutter.Sine(9));
+        const double n = noise.Next();
+        const double staticBurst = (hiss.Step(n, 5000) - hissLow.Step(n, 1200)) * (t < 0.12 ? 1.0 : Decay(t - 0.12, 0.04));
+        const double envelope = (t < 0.003 ? t / 0.003 : 1.0) * Decay(t, 0.22);
+        wave[i] = std::tanh(2.2 * (0.8 * growl * tremble + 0.9 * staticBurst)) * envelope;
     }
     Finish(wave, 0.55, 0.001, 0.05);
     return wave;
 }
 
-// The title tune: three bars of a driving minor-key theme at 150 beats a
-// minute, a chip-like lead over a plucked bass and a soft brush of noise on
-// the beat, ending on a held tonic.
+// The notes of the title tune, by MIDI number.
 double NoteFrequency(int midi) { return 440.0 * std::exp2((midi - 69) / 12.0); }
 
 struct Note {
@@ -254,33 +291,76 @@ void AddVoice(Wave& wave, const std::vector<Note>& notes, double eighth, double 
     }
 }
 
+// Drums for the tune: a kick gliding down, a snare of noise over a short
+// tone, a closed hat of bright noise; each added at a start frame.
+void AddDrum(Wave& wave, int start, int kind, double gain, uint32_t seed) {
+    Noise noise(seed);
+    LowPass low, high;
+    Oscillator tone;
+    const int length = Frames(kind == 0 ? 0.18 : kind == 1 ? 0.14 : 0.04);
+    for (int i = 0; i < length && start + i < static_cast<int>(wave.size()); ++i) {
+        const double t = Time(i);
+        double v = 0;
+        if (kind == 0) {
+            v = tone.Sine(48 + 110 * Decay(t, 0.025)) * Decay(t, 0.06);
+        } else if (kind == 1) {
+            const double n = noise.Next();
+            v = 0.8 * (high.Step(n, 7000) - low.Step(n, 900)) * Decay(t, 0.05) + 0.5 * tone.Sine(190) * Decay(t, 0.03);
+        } else {
+            const double n = noise.Next();
+            v = (n - low.Step(n, 6000)) * Decay(t, 0.008);
+        }
+        wave[start + i] += gain * v * std::fmin(1.0, t / 0.001);
+    }
+}
+
+// The title tune: a driving minor-key theme at 160 beats a minute, six
+// seconds for the letters to fall in. Bar one states the hook over A minor,
+// bar two climbs over F, bar three turns through G to E and a drum fill,
+// and the last bar lands on a held A minor chord with a crash.
 Wave TitleTune() {
-    const double eighth = 60.0 / 150 / 2;
-    // MIDI notes: A2 45, E3 52, A4 69, C5 72, E5 76, A5 81.
+    const double eighth = 60.0 / 160 / 2;
     const std::vector<Note> lead = {
-        {69, 1}, {72, 1}, {76, 2}, {74, 1}, {72, 1}, {71, 1}, {72, 1},  // over A minor
-        {72, 1}, {74, 1}, {77, 2}, {79, 1}, {77, 1}, {76, 1}, {74, 1},  // over F, then G
-        {76, 1}, {74, 1}, {71, 1}, {68, 1}, {69, 4},                    // over E, home to A
+        {69, 1}, {72, 1}, {76, 1}, {81, 1}, {79, 1}, {76, 1}, {74, 1}, {76, 1},  // A minor: the hook
+        {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 1}, {76, 1}, {77, 1}, {79, 1},  // F: climbing
+        {79, 1}, {77, 1}, {76, 1}, {74, 1}, {76, 2}, {71, 1}, {68, 1},           // G, then E
+        {69, 6},                                                                 // home
     };
+    const std::vector<Note> harmony = {{0, 24}, {64, 6}};  // a third and fifth under the last note
+    const std::vector<Note> harmony2 = {{0, 24}, {60, 6}};
     const std::vector<Note> bass = {
-        {45, 2}, {45, 2}, {45, 2}, {52, 2},
-        {41, 2}, {41, 2}, {43, 2}, {43, 2},
-        {40, 2}, {40, 2}, {45, 4},
+        {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1},
+        {41, 1}, {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1},
+        {43, 1}, {55, 1}, {43, 1}, {55, 1}, {40, 1}, {52, 1}, {40, 1}, {52, 1},
+        {33, 6},
     };
     int eighths = 0;
     for (const Note& note : lead) eighths += note.eighths;
-    Wave wave(Frames(eighths * eighth) + Frames(0.05));
-    AddVoice(wave, lead, eighth, 0.55, true);
+    Wave wave(Frames(eighths * eighth) + Frames(0.3));
+    AddVoice(wave, lead, eighth, 0.5, true);
+    AddVoice(wave, harmony, eighth, 0.3, true);
+    AddVoice(wave, harmony2, eighth, 0.25, true);
     AddVoice(wave, bass, eighth, 0.45, false);
-    Noise noise(0x5EED0006);
-    LowPass brush;
-    const int beats = (eighths - 4) / 2;
-    for (int beat = 0; beat < beats; ++beat) {
-        const int start = Frames(beat * 2 * eighth);
-        for (int i = 0; i < Frames(0.08) && start + i < static_cast<int>(wave.size()); ++i)
-            wave[start + i] += 0.25 * brush.Step(noise.Next(), 6000) * Decay(Time(i), 0.015);
+    // Kick on the beats, snare on two and four, hats on every eighth, a
+    // snare fill through the last beat of bar three, and a crash to land.
+    for (int e = 0; e < 24; ++e) {
+        const int at = Frames(e * eighth);
+        if (e % 4 == 0) AddDrum(wave, at, 0, 0.9, 0x5EED0010 + e);
+        if (e % 4 == 2 && e < 22) AddDrum(wave, at, 1, 0.5, 0x5EED0030 + e);
+        AddDrum(wave, at, 2, e % 2 ? 0.15 : 0.25, 0x5EED0050 + e);
     }
-    Finish(wave, 0.58, 0.002, 0.03);
+    for (int k = 0; k < 4; ++k) AddDrum(wave, Frames((22 + k * 0.5) * eighth), 1, 0.35 + 0.1 * k, 0x5EED0070 + k);
+    AddDrum(wave, Frames(24 * eighth), 0, 1.0, 0x5EED0080);
+    {
+        Noise noise(0x5EED0090);
+        LowPass low;
+        const int start = Frames(24 * eighth);
+        for (int i = 0; start + i < static_cast<int>(wave.size()); ++i) {
+            const double n = noise.Next();
+            wave[start + i] += 0.3 * (n - low.Step(n, 3000)) * Decay(Time(i), 0.25);
+        }
+    }
+    Finish(wave, 0.58, 0.002, 0.08);
     return wave;
 }
 
