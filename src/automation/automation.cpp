@@ -10,6 +10,7 @@
 
 #include "automation/keyscript.h"
 #include "automation/playtest.h"
+#include "automation/replay.h"
 #include "automation/session.h"
 #include "platform/kit.h"
 #include "platform/sound.h"
@@ -28,7 +29,10 @@ static const char* const Usage =
     "  --level NN           first level, 0..99\n"
     "  --world W            earth or edit_\n"
     "  --play FILE          take the keys from a key script\n"
-    "  --record FILE        write the keys of this game to a key script\n"
+    "  --record FILE        write the keys of this game to a key script, with the\n"
+    "                       state of every frame as comment lines\n"
+    "  --verify             with --play: check every frame against the states the\n"
+    "                       recording holds; stop at the first that differs (exit 1)\n"
     "  --headless           no window, no sound device, virtual clock (needs --play)\n"
     "  --dump-state FILE    write one JSON line of game state per frame\n"
     "  --screenshot N:FILE  write the page shown by frame N as a PNG (repeatable)\n"
@@ -115,6 +119,8 @@ static int ParseOne(char* arg, char* next, int* used) {
         o.playFile = value;
     } else if (std::strcmp(name, "--record") == 0) {
         o.recordFile = value;
+    } else if (std::strcmp(name, "--verify") == 0) {
+        o.verify = true;
     } else if (std::strcmp(name, "--headless") == 0) {
         o.headless = true;
     } else if (std::strcmp(name, "--dump-state") == 0) {
@@ -183,6 +189,7 @@ int ParseOptions(int argc, char** argv) {
     if (o.headless && !o.playtest && o.playFile == nullptr && o.timedemoFile == nullptr)
         return OptionError("--headless needs --play FILE (there is no keyboard without a window)", "");
     if (o.audioDumpFile != nullptr && !o.headless) return OptionError("--audio-dump needs --headless", "");
+    if (o.verify && o.playFile == nullptr) return OptionError("--verify needs --play FILE (the recording to check)", "");
     if (o.checkLevels) return -1;
     const char* script = o.timedemoFile != nullptr ? o.timedemoFile : o.playFile;
     bool unreadable = false;
@@ -192,6 +199,7 @@ int ParseOptions(int argc, char** argv) {
         if (unreadable) std::fputs(Usage, stderr);
         return 2;
     }
+    if (o.verify && !LoadReplayProof(o.playFile)) return 2;
     return -1;
 }
 
@@ -214,6 +222,8 @@ int StartAutomation() {
         }
         return 2;
     }
+    if (RunOptions.recordFile != nullptr) StartReplayNotes();
+    if (RunOptions.verify) WarnAboutReplayDifferences();
     if (RunOptions.audioDumpFile != nullptr) SoundStartAudioDump();
     if (RunOptions.playtest) StartPlaytest();
     TimedemoStart = std::chrono::steady_clock::now();
@@ -222,14 +232,24 @@ int StartAutomation() {
 
 void FrameShown() {
     const uint64_t frame = FramesShown++;
-    WriteDumpLine(frame);
+    const bool lines = RunOptions.dumpFile != nullptr || RunOptions.recordFile != nullptr || RunOptions.verify;
+    std::size_t length = 0;
+    const char* line = lines ? FormatStateLine(frame, &length) : nullptr;
+    if (lines) {
+        WriteDumpText(line, length);
+        NoteFrameState(frame, line, length);
+    }
     for (int i = 0; i < ScreenshotCount; ++i)
         if (Screenshots[i].frame == frame) WritePagePng(Screenshots[i].file, PagePixels(0));
+    // A replay that has left its recording shows nothing more worth checking.
+    if (lines && !CheckFrameState(frame, line, length)) throw KeyScriptFinished{};
 }
 
 void FinishAutomation() {
     CloseDump();
+    FinishReplayNotes();
     FinishRecording();
+    FinishVerify(FramesShown);
     if (RunOptions.audioDumpFile != nullptr && !SoundWriteAudioDump(RunOptions.audioDumpFile))
         std::fprintf(stderr, "droidmaze: cannot write the audio dump %s\n", RunOptions.audioDumpFile);
     if (RunOptions.timedemoFile != nullptr) {

@@ -19,6 +19,7 @@ struct RunOptionsRecord {
     const char* audioDumpFile;  // --audio-dump
     bool playtest;            // --playtest
     int tries;                // --tries, 1..100 (5 by default)
+    bool verify;              // --verify: check the --play recording's states
 };
 extern RunOptionsRecord RunOptions;
 

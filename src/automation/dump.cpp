@@ -20,6 +20,9 @@
 #include "world/render.h"
 
 static std::FILE* DumpFile;
+// Lines are made every frame while a dump, a recording or a verification
+// wants them; otherwise the game runs without them.
+static bool LinesWanted;
 
 // PlaySample calls since the last line. A frame starts at most a few dozen
 // samples; a flood beyond the table is dropped rather than allocated for.
@@ -80,8 +83,11 @@ static void PutActorPart(const ActorPart& part, bool full) {
 
 bool OpenDump(const char* path) {
     DumpFile = std::fopen(path, "wb");
+    if (DumpFile != nullptr) LinesWanted = true;
     return DumpFile != nullptr;
 }
+
+void WantStateLines() { LinesWanted = true; }
 
 void CloseDump() {
     if (DumpFile == nullptr) return;
@@ -89,8 +95,7 @@ void CloseDump() {
     DumpFile = nullptr;
 }
 
-void WriteDumpLine(uint64_t frame) {
-    if (DumpFile == nullptr) return;
+const char* FormatStateLine(uint64_t frame, std::size_t* length) {
     LineUsed = 0;
     Put("{\"frame\":%llu,\"level\":%d,\"world\":", static_cast<unsigned long long>(frame), LevelNumber);
     PutJsonString(WorldName());
@@ -121,12 +126,41 @@ void WriteDumpLine(uint64_t frame) {
         const uint8_t* entry = GamePalette[WarpColours[i]];
         Put(i ? ",%d,%d,%d" : "%d,%d,%d", entry[0], entry[1], entry[2]);
     }
-    Put("]}\n");
-    std::fwrite(Line, 1, LineUsed, DumpFile);
+    Put("]}");
+    *length = LineUsed;
+    return Line;
+}
+
+const char* LastStateLine(std::size_t* length) {
+    *length = LineUsed;
+    return Line;
+}
+
+uint32_t StateLineHash(const char* line, std::size_t length) {
+    uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(line[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void WriteDumpLine(uint64_t frame) {
+    if (DumpFile == nullptr) return;
+    std::size_t length = 0;
+    const char* line = FormatStateLine(frame, &length);
+    std::fwrite(line, 1, length, DumpFile);
+    std::fputc('\n', DumpFile);
+}
+
+void WriteDumpText(const char* line, std::size_t length) {
+    if (DumpFile == nullptr) return;
+    std::fwrite(line, 1, length, DumpFile);
+    std::fputc('\n', DumpFile);
 }
 
 void NoteSampleCall(int sample, int volume) {
-    if (DumpFile == nullptr || SampleCallCount >= MaxSampleCalls) return;
+    if (!LinesWanted || SampleCallCount >= MaxSampleCalls) return;
     SampleCalls[SampleCallCount].sample = sample;
     SampleCalls[SampleCallCount].volume = volume;
     ++SampleCallCount;

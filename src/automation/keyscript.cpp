@@ -223,6 +223,17 @@ bool StartRecording(const char* path) {
     return true;
 }
 
+// The notes go out as they come, so a run of keys that spans several frames
+// is written after the notes of those frames.
+void RecordNote(const char* text) {
+    if (RecordFile == nullptr) return;
+    std::fputs("#@ ", RecordFile);
+    std::fputs(text, RecordFile);
+    std::fputc('\n', RecordFile);
+}
+
+bool Recording() { return RecordFile != nullptr; }
+
 void RecordKeys(const uint8_t keys[256]) {
     if (RecordFile == nullptr) return;
     const uint16_t set = KeySetOf(keys);

@@ -39,5 +39,8 @@ void KeyStateOf(uint16_t keys, uint8_t out[256]);
 void FormatKeySet(uint16_t keys, char* out, std::size_t outSize);
 
 bool StartRecording(const char* path);
+// Writes "#@ " and text as a comment line of the recording, if one is open.
+void RecordNote(const char* text);
+bool Recording();
 // Writes the run still open and closes the file; safe to call twice.
 void FinishRecording();

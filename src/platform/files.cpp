@@ -236,6 +236,74 @@ static bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
 // from a folder listing and recognisable by the sweep.
 static const char TemporaryTag[] = ".tmp-";
 
+// A copy of from made at to, flushed, for file systems without hard links.
+static bool CopyFileContents(const char* from, const char* to)
+{
+    int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        int code = errno;
+        close(in);
+        errno = code;
+        return false;
+    }
+    uint8_t buffer[65536];
+    bool good = true;
+    for (;;) {
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) good = false;
+        if (got <= 0) break;
+        if (!WriteAll(out, buffer, std::size_t(got))) {
+            good = false;
+            break;
+        }
+    }
+    int code = errno;
+    if (good && fsync(out) != 0) good = false;
+    if (!good) code = errno;
+    close(in);
+    if (close(out) != 0 && good) {
+        good = false;
+        code = errno;
+    }
+    if (!good) unlink(to);
+    errno = code;
+    return good;
+}
+
+// The file about to be replaced becomes NAME.bak: one generation, itself
+// replaced in one rename, so a crash leaves either the old backup or the new
+// one. A hard link keeps the very bytes without copying them.
+static bool KeepBackup(const char* folder, const char* base, const char* target, unsigned saveNumber, char* error,
+                       std::size_t errorSize)
+{
+    struct stat info;
+    if (lstat(target, &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    char backup[PathRoom];
+    char temporary[PathRoom];
+    int written = std::snprintf(backup, sizeof backup, "%s/%s.bak", folder, base);
+    int written2 = std::snprintf(temporary, sizeof temporary, "%s/.%s.bak%s%ld-%u", folder, base, TemporaryTag,
+                                 long(getpid()), saveNumber);
+    if (written < 0 || std::size_t(written) >= sizeof backup || written2 < 0 ||
+        std::size_t(written2) >= sizeof temporary) {
+        SetError(error, errorSize, "file name too long:", target, 0);
+        return false;
+    }
+    if (link(target, temporary) != 0 && !CopyFileContents(target, temporary)) {
+        SetError(error, errorSize, "cannot keep the backup", backup, errno);
+        return false;
+    }
+    if (rename(temporary, backup) != 0) {
+        int code = errno;
+        unlink(temporary);
+        SetError(error, errorSize, "cannot keep the backup", backup, code);
+        return false;
+    }
+    return true;
+}
+
 bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error, std::size_t errorSize)
 {
     if (error != nullptr && errorSize > 0) error[0] = 0;
@@ -287,6 +355,10 @@ bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t
     if (close(fd) != 0 && failed == nullptr) {
         failed = "cannot close";
         code = errno;
+    }
+    if (failed == nullptr && !KeepBackup(folder, base, target, saveCount, error, errorSize)) {
+        unlink(temporary);
+        return false;
     }
     if (failed == nullptr && rename(temporary, target) != 0) {
         failed = "cannot replace";

@@ -28,8 +28,10 @@ bool ReadGameFile(const char* gameName, uint8_t** data, std::size_t* size, std::
 
 // Writes a game file into the user folder atomically: a temporary file made
 // exclusively beside the target, every byte written and checked, fsync,
-// rename over the target, fsync of the folder. On failure the old file stays,
-// the temporary file is removed, and error holds a one-line reason.
+// rename over the target, fsync of the folder. A file it replaces is kept
+// beside it as NAME.bak (one generation, replaced the same way). On failure
+// the old file stays, the temporary file is removed, and error holds a
+// one-line reason.
 bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error, std::size_t errorSize);
 
 // Removes temporary files a killed save left behind in the user level folder.

@@ -4,6 +4,7 @@
 
 #include "automation/automation.h"
 #include "automation/playtest.h"
+#include "automation/replay.h"
 #include "automation/session.h"
 #include "game/checklevels.h"
 #include "game/game.h"
@@ -57,5 +58,7 @@ int main(int argc, char** argv) {
     RunGame(count, ArgumentList);
     ReleaseInput();
     DestroyMainWindow();
-    return RunOptions.playtest ? FinishPlaytest() : 0;
+    if (RunOptions.playtest) return FinishPlaytest();
+    // A replay that left its recording under --verify.
+    return ReplayVerifyFailed() ? 1 : 0;
 }

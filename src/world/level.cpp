@@ -157,17 +157,43 @@ void ParseLevel(const uint8_t* text, std::size_t size) {
     }
 }
 
+void (*LevelFileRead)(const char* gameName, const uint8_t* text, std::size_t size);
+
+// A read that fails part way simply ends the text, as a short file does.
+static bool ReadLevelText(const char* gameName, uint8_t (&text)[LevelReadLimit], std::size_t* size) {
+    std::FILE* file = OpenGameFile(gameName, "rb");
+    if (file == nullptr) return false;
+    *size = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    return true;
+}
+
+uint32_t LevelTextHash(const uint8_t* text, std::size_t size) {
+    uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= text[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool HashLevelFile(const char* gameName, uint32_t* hash) {
+    uint8_t text[LevelReadLimit];
+    std::size_t size = 0;
+    if (!ReadLevelText(gameName, text, &size)) return false;
+    *hash = LevelTextHash(text, size);
+    return true;
+}
+
 void LoadLevel() {
     const int n = LevelNumber;
     LevelPath[DigitsStart] = static_cast<char>('0' + n / 10);
     LevelPath[DigitsStart + 1] = static_cast<char>('0' + n % 10);
 
     static uint8_t text[LevelReadLimit];
-    std::FILE* file = OpenGameFile(LevelPath, "rb");
-    if (file == nullptr) MissingLevel();
-    // A read that fails part way simply ends the text, as a short file does.
-    const std::size_t size = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
+    std::size_t size = 0;
+    if (!ReadLevelText(LevelPath, text, &size)) MissingLevel();
+    if (LevelFileRead != nullptr) LevelFileRead(LevelPath, text, size);
     ParseLevel(text, size);
     BuildMiniMap();
 }

@@ -1,6 +1,7 @@
 // The level map: 64 x 40 cells of 32-bit words, column-major, and the level
 // files that fill it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int GridColumns = 64;
@@ -40,6 +41,13 @@ void SetWorldName(const char* world);
 const char* WorldName();
 
 void LoadLevel();
+// Told the bytes of every level file LoadLevel reads, as it read them, so a
+// recording can name the level files its game was played on. Unset: nothing.
+extern void (*LevelFileRead)(const char* gameName, const uint8_t* text, std::size_t size);
+// FNV-1a (32-bit) of a level file's text as LoadLevel would read it: the
+// user folder first, then the data folder. False when there is no such file.
+bool HashLevelFile(const char* gameName, uint32_t* hash);
+uint32_t LevelTextHash(const uint8_t* text, std::size_t size);
 // Parses a level held in memory into MapGrid, CellVariant and the actors.
 void ParseLevel(const uint8_t* text, std::size_t size);
 // Writes MapGrid to LevelPath in the user folder. False (and a message on

@@ -2,6 +2,7 @@
 // frame, the state dump and recordings.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -327,7 +328,12 @@ TEST(Run, TheExitIconEndsTheGameAfterItsFrame) {
     const long menus[] = {0, 1, 1, 2, 2, 2, 8};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(scenario::Int(result.dump[i], "menu"), menus[i]) << i;
     // Eight PumpFrame calls in all: seven frames and one in the pause.
-    EXPECT_EQ(scenario::ReadFile(recorded), "# droidmaze keys v1\n1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n");
+    // The key lines, without the notes that let a replay check itself.
+    std::string keys;
+    std::istringstream lines(scenario::ReadFile(recorded));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("#@ ", 0) != 0) keys += line + "\n";
+    EXPECT_EQ(keys, "# droidmaze keys v1\n1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n");
 }
 
 TEST(Run, WorldAndLevelOptionsChooseTheFirstLevelFile) {

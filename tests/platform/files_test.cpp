@@ -159,7 +159,9 @@ TEST_F(FilesTest, AtomicSaveCreatesAndReplaces)
     EXPECT_EQ(Get(root + "/user/level/edit_00.dat"), "first");
     ASSERT_TRUE(WriteGameFileAtomically("level\\edit_00.dat", "second save", 11, error, sizeof error)) << error;
     EXPECT_EQ(Get(root + "/user/level/edit_00.dat"), "second save");
-    EXPECT_EQ(Listing(root + "/user/level"), std::vector<std::string>{"edit_00.dat"}) << "temporary file left";
+    std::vector<std::string> left = Listing(root + "/user/level");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"edit_00.dat", "edit_00.dat.bak"})) << "temporary file left";
 
     // And the read side finds it before the data folder's copy.
     Put(root + "/data/level/edit_00.dat", "shipped");
@@ -171,6 +173,61 @@ TEST_F(FilesTest, AtomicSaveCreatesAndReplaces)
 
     EXPECT_FALSE(WriteGameFileAtomically("..\\escape.dat", "x", 1, error, sizeof error));
     EXPECT_STRNE(error, "");
+}
+
+// Every save over an existing file keeps the file it replaces as NAME.bak,
+// one generation deep; the first save of a name has nothing to keep.
+TEST_F(FilesTest, SavesKeepOneBackup)
+{
+    struct Step {
+        const char* text;
+        const char* level;   // the level file after the save
+        const char* backup;  // NAME.bak after it, nullptr for none
+    } steps[] = {
+        {"one", "one", nullptr},
+        {"two", "two", "one"},
+        {"three", "three", "two"},
+        {"three", "three", "three"},
+    };
+    std::string level = root + "/user/level/edit_05.dat";
+    char error[256] = "";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        ASSERT_TRUE(WriteGameFileAtomically("level\\edit_05.dat", step.text, std::strlen(step.text), error, sizeof error))
+            << error;
+        EXPECT_EQ(Get(level), step.level);
+        struct stat info;
+        if (step.backup == nullptr)
+            EXPECT_NE(stat((level + ".bak").c_str(), &info), 0);
+        else
+            EXPECT_EQ(Get(level + ".bak"), step.backup);
+    }
+    // The backup is a file of its own: the next save leaves it as it was
+    // until it replaces it in one rename.
+    struct stat levelInfo, backupInfo;
+    ASSERT_EQ(stat(level.c_str(), &levelInfo), 0);
+    ASSERT_EQ(stat((level + ".bak").c_str(), &backupInfo), 0);
+    EXPECT_NE(levelInfo.st_ino, backupInfo.st_ino);
+    std::vector<std::string> left = Listing(root + "/user/level");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"edit_05.dat", "edit_05.dat.bak"})) << "temporary file left";
+}
+
+// A backup that cannot be made fails the save before anything is replaced.
+TEST_F(FilesTest, SaveFailsWhenTheBackupCannotBeKept)
+{
+    char error[256] = "";
+    ASSERT_TRUE(WriteGameFileAtomically("level\\edit_06.dat", "old", 3, error, sizeof error)) << error;
+    // A folder where the backup should go cannot be renamed over.
+    std::string level = root + "/user/level/edit_06.dat";
+    ASSERT_EQ(mkdir((level + ".bak").c_str(), 0755), 0);
+    Put(level + ".bak/keep", "x");
+    EXPECT_FALSE(WriteGameFileAtomically("level\\edit_06.dat", "new", 3, error, sizeof error));
+    EXPECT_NE(std::string(error).find("backup"), std::string::npos) << error;
+    EXPECT_EQ(Get(level), "old");
+    std::vector<std::string> left = Listing(root + "/user/level");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"edit_06.dat", "edit_06.dat.bak"})) << "temporary file left";
 }
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldFile)

@@ -33,10 +33,12 @@ protected:
         return WriteGameFileAtomically("level\\edit_07.dat", text.data(), text.size(), error, sizeof error);
     }
 
+    fs::path Backup() const { return target.string() + ".bak"; }
+
     int TemporaryFiles() const {
         int count = 0;
         for (const auto& entry : fs::directory_iterator(target.parent_path()))
-            if (entry.path() != target) ++count;
+            if (entry.path() != target && entry.path() != Backup()) ++count;
         return count;
     }
 
@@ -76,6 +78,13 @@ TEST_F(SaveSafety, AWriterKilledAnywhereLeavesOneWholeVersion) {
             if (now == versions[v]) which = v;
         ASSERT_GE(which, 0) << "round " << round << ": a file of " << now.size() << " bytes";
         ++seen[which];
+        // The backup, once there, is a whole version too.
+        if (fs::exists(Backup())) {
+            const std::string kept = scenario::ReadFile(Backup());
+            bool whole = false;
+            for (const std::string& version : versions) whole = whole || kept == version;
+            ASSERT_TRUE(whole) << "round " << round << ": a backup of " << kept.size() << " bytes";
+        }
     }
     EXPECT_GT(seen[1] + seen[2], 0) << "the writer got to save at least once";
     SweepStaleTemporaryFiles();
