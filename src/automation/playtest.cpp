@@ -104,8 +104,8 @@ bool PlaytestRunning() { return Running; }
 bool PlaytestKeys(uint8_t keys[256]) {
     // What the try has come to since the last frame.
     const int frames = static_cast<int>(FramesShown - TryStartFrame);
-    if (Play.ExitState != 0 && ClearFrame < 0) ClearFrame = frames;
-    if (Play.DeathState == 0) {
+    if (Play.ExitState != ExitStates::None && ClearFrame < 0) ClearFrame = frames;
+    if (Play.DeathState == DeathStates::Alive) {
         DeathSeen = false;
     } else if (!DeathSeen) {
         DeathSeen = true;
@@ -113,8 +113,8 @@ bool PlaytestKeys(uint8_t keys[256]) {
     }
     // The warp has run and the level loop has moved on (to the next level,
     // or after the last one to the closing sequence).
-    const bool cleared = LevelNumber != TryLevel || Play.ExitState == 3;
-    const bool timedOut = !cleared && Play.ExitState == 0 && frames >= PlaytestFrameLimit;
+    const bool cleared = LevelNumber != TryLevel || Play.ExitState == ExitStates::NextLevel;
+    const bool timedOut = !cleared && Play.ExitState == ExitStates::None && frames >= PlaytestFrameLimit;
     if (!cleared && !timedOut) {
         SimplePlayerKeys(keys);
         return true;

@@ -72,9 +72,9 @@ uint8_t ProbeLanding(int x, int y) {
     ActorPart& player = Play.ActorTable[0].lower;
     player.x = x;
     player.y = y;
-    Play.ExitState = 0;
+    Play.ExitState = ExitStates::None;
     const bool blocked = ProbeBlocked();
-    if (Play.ExitState != 0) return Exit;
+    if (Play.ExitState != ExitStates::None) return Exit;
     return blocked ? Blocked : Free;
 }
 
@@ -220,7 +220,7 @@ Point RobotBody(const ActorPart& r) { return {r.x + 24, r.y + 19}; }
 
 bool RobotInPlay(int k) {
     const ActorPart& r = Play.ActorTable[k].lower;
-    return r.state < 2 && r.x + 22 > 180 && r.y + 17 > 180;
+    return r.state < ActorStates::Destroyed && r.x + 22 > 180 && r.y + 17 > 180;
 }
 
 // The degree of the game's direction table that points closest to (dx, dy):
@@ -280,7 +280,7 @@ bool InRobotLine(const ActorPart& robot, int x, int y) {
 bool InFiringLine(int x, int y) {
     for (int k = 2; k < Play.ActorCount; ++k) {
         const ActorPart& r = Play.ActorTable[k].lower;
-        if (RobotInPlay(k) && r.laser == 1 && InRobotLine(r, x, y)) return true;
+        if (RobotInPlay(k) && r.laser == LaserStates::Firing && InRobotLine(r, x, y)) return true;
     }
     return false;
 }
@@ -289,7 +289,7 @@ bool LethalAt(int x, int y, int n) {
     for (int k = 2; k < Play.ActorCount; ++k) {
         const ActorPart& r = Play.ActorTable[k].lower;
         const int frame = r.frame + n - 1;
-        if (RobotInPlay(k) && r.laser == 1 && frame >= 16 && frame <= 23 && InRobotLine(r, x, y)) return true;
+        if (RobotInPlay(k) && r.laser == LaserStates::Firing && frame >= 16 && frame <= 23 && InRobotLine(r, x, y)) return true;
     }
     return false;
 }
@@ -375,8 +375,10 @@ int AimAt(const ActorPart& me, const ActorPart& robot) {
 
 // The panel names what the aiming line touches: a robot in play.
 bool LineOnRobot() {
-    if (Play.SelectedObject < 15 || Play.SelectedObject % 2 == 0 || Play.SelectedObject == 50) return false;
-    const int k = (Play.SelectedObject - 11) / 2;
+    const int8_t code = Play.SelectedObject;
+    if (code < SelectionOfActor(2) || code == SelectionCodes::Transporter) return false;
+    const int k = ActorOfSelection(code);
+    if (SelectionOfActor(k) != code) return false;  // an even code is no actor
     return k >= 2 && k < Play.ActorCount && RobotInPlay(k);
 }
 
@@ -481,13 +483,13 @@ void AimOrFire(Choice& choice, const ActorPart& me, int k) {
 
 Choice Decide() {
     const ActorPart& me = Play.ActorTable[0].lower;
-    const bool ready = me.laser == 0;
+    const bool ready = me.laser == LaserStates::Ready;
     Choice choice{0, -1, ready && LineOnRobot()};
 
     // Did last frame's keys do what they meant? (Asked again within the
     // same frame, by the level-start pause, nothing has moved yet.)
     const bool stood = me.x == Mind.lastX && me.y == Mind.lastY;
-    if (Play.DeathState == 0 && Play.ExitState == 0 && FramesShown != Mind.lastFrame) {
+    if (Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None && FramesShown != Mind.lastFrame) {
         if (Mind.lastWalk != 0 && stood) StartSidestep(Mind.lastWalk);
         else if (Mind.lastTurned && me.angle == Mind.lastAngle) StartSidestep(0);
     }
@@ -496,7 +498,7 @@ Choice Decide() {
     int threat = -1, framesLeft = 0;
     for (int k = 2; k < Play.ActorCount; ++k) {
         const ActorPart& r = Play.ActorTable[k].lower;
-        if (!RobotInPlay(k) || r.laser != 1 || r.frame < Mind.habits.reaction) continue;
+        if (!RobotInPlay(k) || r.laser != LaserStates::Firing || r.frame < Mind.habits.reaction) continue;
         if (!InRobotLine(r, me.x, me.y)) continue;
         const int left = r.frame >= 16 ? 1 : 17 - r.frame;
         if (threat < 0 || left < framesLeft) threat = k, framesLeft = left;

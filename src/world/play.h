@@ -68,6 +68,7 @@ enum : int8_t {
 };
 }
 inline int8_t SelectionOfActor(int index) { return static_cast<int8_t>(2 * index + 11); }
+inline int ActorOfSelection(int8_t selection) { return (selection - 11) / 2; }
 inline bool SelectsActor(int8_t selection) {
     return selection >= SelectionCodes::FirstActor && selection <= SelectionCodes::LastActor;
 }
