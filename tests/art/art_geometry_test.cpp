@@ -63,9 +63,23 @@ TEST(ArtGeometry, SolidBlockPiecesCoverOneRaisedBlockWithAShadedFront) {
     South(block, s);
     // The block stands on the cell (40 x 40) and rises 42 rows: every pixel
     // from the top of the raised top face down to the cell's bottom edge is
-    // painted, across the whole width of the cell.
+    // painted, across the whole width of the cell, but for the rivet holes
+    // the editor's cursor shows through: every second pixel of the cursor's
+    // lines (frame rows 3, 41, 43, 81 and columns 3, 41), never two side by side.
+    auto cursorLine = [](int x, int y) {
+        int fx = x - CellX + 2, fy = y - CellY + 42;
+        return fx == 3 || fx == 41 || fy == 3 || fy == 41 || fy == 43 || fy == 81;
+    };
     for (int y = CellY - 42; y < CellY + 40; y++)
-        for (int x = CellX; x < CellX + 40; x++) ASSERT_NE(block.pixels[y][x], 0) << x << "," << y;
+        for (int x = CellX; x < CellX + 40; x++) {
+            if (cursorLine(x, y)) {
+                const bool hole = block.pixels[y][x] == 0;
+                ASSERT_FALSE(hole && block.pixels[y][x + 1] == 0 && x + 1 < CellX + 39) << x << "," << y;
+                ASSERT_FALSE(hole && block.pixels[y + 1][x] == 0 && y + 1 < CellY + 39) << x << "," << y;
+                continue;
+            }
+            ASSERT_NE(block.pixels[y][x], 0) << x << "," << y;
+        }
     // Nothing below the cell.
     for (int x = 0; x < Patch::W; x++) EXPECT_EQ(block.pixels[CellY + 40][x], 0);
     // The top face (the raised footprint) is lighter than the front face.
@@ -106,13 +120,13 @@ TEST(ArtGeometry, SingleWallsStayOnTheirSideOfTheCell) {
     for (int x = CellX; x < CellX + 40; x++) {
         EXPECT_EQ(north.pixels[CellY + 30][x], 0);
         EXPECT_NE(north.pixels[CellY + 10][x], 0);
-        EXPECT_NE(south.pixels[CellY + 39][x], 0);
+        EXPECT_NE(south.pixels[CellY + 38][x], 0);
         EXPECT_EQ(south.pixels[CellY - 30][x], 0);
     }
     for (int y = CellY - 40; y < CellY + 40; y++) {
         EXPECT_NE(west.pixels[y][CellX + 2], 0);
         EXPECT_EQ(west.pixels[y][CellX + 30], 0);
-        EXPECT_NE(east.pixels[y][CellX + 37], 0);
+        EXPECT_NE(east.pixels[y][CellX + 36], 0);
         EXPECT_EQ(east.pixels[y][CellX + 10], 0);
     }
 }

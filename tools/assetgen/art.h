@@ -88,8 +88,9 @@ void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int ph
 void DrawTransporter(Canvas& c, int originX, int originY);
 void DrawRobotWreck(Canvas& c, int originX, int originY, int frame);
 
-// The contact sheet: only pictures whose name starts with SheetFilter (all
-// when empty), each pixel drawn SheetScale times as large.
+// The contact sheet: only pictures whose name starts with one of the
+// comma-separated prefixes of SheetFilter (all when empty), each pixel drawn
+// SheetScale times as large.
 extern std::string SheetFilter;
 extern int SheetScale;
 bool WriteContactSheet(const char* fileName);

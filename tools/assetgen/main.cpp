@@ -1,7 +1,7 @@
 // droidmaze-assets: draws every picture and both fonts of the game into
 // <out>/gfx, then has the sound generator write <out>/sounds.
 //   droidmaze-assets --out DIR [--contact-sheet FILE.png]
-//                    [--sheet-filter PREFIX] [--sheet-scale N] [--preview]
+//                    [--sheet-filter PREFIX[,PREFIX...]] [--sheet-scale N] [--preview]
 #include "art.h"
 #include "sounds.h"
 
@@ -27,7 +27,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: droidmaze-assets --out DIR [--contact-sheet FILE.png] [--sheet-filter PREFIX] "
+                 "usage: droidmaze-assets --out DIR [--contact-sheet FILE.png] [--sheet-filter PREFIX[,PREFIX...]] "
                  "[--sheet-scale N] [--preview]\n");
     return 2;
 }

@@ -72,17 +72,36 @@ void PaintWall(Canvas& c, int u1, int u2, int v1, int v2, bool edgeLeft, bool ed
         for (int u = u1; u <= u2; u++) Plot(c, u, top1, 237);
 }
 
+// The editor draws its cursor before the walls, so a wall (or the
+// transporter) in the cursor's cell or the cell below it would hide it.
+// Every piece therefore leaves a row of rivet holes, every second pixel,
+// along the lines where the cursor's core runs: rows 43 and 81 and columns
+// 3 and 41 of the frame for its own cell, rows 3 and 41 for the cell above.
+// In play the holes show the dark floor and read as rivets; in the editor
+// the cursor shows through them.
+void PunchCursorHoles(Canvas& c) {
+    for (int y = 1; y < FrameH; y += 2) {
+        Plot(c, 3, y, 0);
+        Plot(c, 41, y, 0);
+    }
+    for (int row : {3, 41, 43, 81})
+        for (int x = 5; x < FrameW - 1; x += 2) Plot(c, x, row, 0);
+}
+
 void MakeWalls() {
     Canvas& north = NewPicture("wall3_bi", FrameW, FrameH);
     PaintWall(north, 2, 41, 42, 61, true, true, 0, true);
+    PunchCursorHoles(north);
     Canvas& south = NewPicture("wall4_bi", FrameW, FrameH);
     PaintWall(south, 2, 41, 62, 81, true, true, 0, false);
+    PunchCursorHoles(south);
     // The west and east pieces show their inner edge only below the north
     // piece's top, where a corner shows it; in a solid block the south piece
     // covers it again.
     Canvas& west = NewPicture("wall2_bi", FrameW, FrameH);
     PaintWall(west, 2, 21, 42, 81, true, false, 0, true);
     for (int v = 20; v < FrameH; v++) Plot(west, 21, v, v < 40 ? 242 : 34);
+    PunchCursorHoles(west);
     Canvas& east = NewPicture("wall1_bi", FrameW, FrameH);
     PaintWall(east, 22, 41, 42, 81, false, true, 0, true);
     for (int v = 20; v < FrameH; v++) Plot(east, 22, v, v < 40 ? 242 : 34);
@@ -93,6 +112,7 @@ void MakeWalls() {
         Plot(east, 21, v, ColShadow);
         if (v > 60 || v % 2 == 0) Plot(east, 20, v, ColShadow);
     }
+    PunchCursorHoles(east);
 }
 
 }  // namespace
@@ -308,6 +328,7 @@ void MakeScenery() {
     MakeWalls();
     Canvas& port = NewPicture("xport", FrameW, FrameH);
     DrawTransporter(port, 0, 0);
+    PunchCursorHoles(port);
     MakePanel();
     MakePixels();
     MakeCrossHair();

@@ -27,10 +27,23 @@ bool WritePng(const char* fileName, const std::vector<uint8_t>& rgb, int width, 
 
 }  // namespace
 
+// Whether a picture's name starts with one of the filter's comma-separated prefixes.
+static bool Chosen(const std::string& name) {
+    if (SheetFilter.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = SheetFilter.find(',', start);
+        std::string prefix = SheetFilter.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!prefix.empty() && name.rfind(prefix, 0) == 0) return true;
+        if (comma == std::string::npos) return false;
+        start = comma + 1;
+    }
+}
+
 bool WriteContactSheet(const char* fileName) {
     std::vector<const Canvas*> chosen;
     for (const Canvas& c : Pictures)
-        if (SheetFilter.empty() || c.name.rfind(SheetFilter, 0) == 0) chosen.push_back(&c);
+        if (Chosen(c.name)) chosen.push_back(&c);
     int s = std::max(1, SheetScale);
     // flow layout, row by row
     struct Place { int x, y; };
