@@ -137,3 +137,21 @@ void BM_OrdinaryFrame(benchmark::State& state) {
 BENCHMARK(BM_OrdinaryFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One robot's path field on the maze, from the far corner of the region.
+void BM_BuildPathField(benchmark::State& state) {
+    const MazeLevel level = MakeLevel(true, 0);
+    for (auto _ : state) {
+        std::memcpy(Play.MapGrid, level.grid, sizeof Play.MapGrid);
+        std::memcpy(Play.ActorTable, level.actors, sizeof Play.ActorTable);
+        Play.CurrentActor = 2;
+        robotworld::PlaceAt(2, 62, 32);
+        BuildPathField();
+        benchmark::DoNotOptimize(Play.MapGrid);
+    }
+}
+BENCHMARK(BM_BuildPathField)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
