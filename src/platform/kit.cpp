@@ -20,8 +20,8 @@ static uint16_t pages[2][PageWidth * PageHeight];
 static int currentPage;
 static uint16_t currentColour;
 
-// Larger blocks convert the palette once per draw; tiny ones (beam pixels,
-// cursor dots) convert the few pixels they have.
+// Tiny blocks (beam pixels, blips, cursor dots) convert the few pixels they
+// have at each draw; larger ones are drawn from their draw cache.
 constexpr long TableThreshold = 256;
 
 void DrawPage(int page)
@@ -93,6 +93,222 @@ void PutPixel(int x, int y, uint16_t colour)
     pages[currentPage][y * PageWidth + x] = colour;
 }
 
+// ---------------------------------------------------------------------------
+// Palettes as RGB565 tables
+//
+// The game draws every picture with one palette that changes only now and
+// then (the warp glow, the menu's highlighted icon), so a table is built once
+// per palette rather than once per picture. A few recent palettes are kept:
+// the menu highlight switches two entries back and forth within a frame.
+
+namespace {
+
+struct PaletteSlot {
+    uint8_t entries[256 * 3];
+    uint16_t table[256];  // every entry as RGB565, entry 0 included
+    uint64_t black[4];    // entries 1..255 that come out as RGB565 0
+    uint32_t id;          // 0: slot unused
+    uint32_t lastUse;
+};
+
+constexpr int PaletteSlotCount = 4;
+PaletteSlot paletteSlots[PaletteSlotCount];
+int currentSlot;
+uint32_t lastPaletteId;
+uint32_t paletteUseClock;
+
+void SetBit(uint64_t bits[4], int i) { bits[i >> 6] |= uint64_t(1) << (i & 63); }
+
+void FillSlot(PaletteSlot& slot, const PaletteEntries palette)
+{
+    std::memcpy(slot.entries, palette, sizeof slot.entries);
+    for (uint64_t& word : slot.black) word = 0;
+    for (int i = 0; i < 256; ++i) {
+        slot.table[i] = PaletteColour(palette[i]);
+        if (i != 0 && slot.table[i] == 0) SetBit(slot.black, i);
+    }
+    slot.id = ++lastPaletteId;
+}
+
+// The slot holding this palette's table, made if none does.
+const PaletteSlot& SlotFor(const PaletteEntries palette)
+{
+    ++paletteUseClock;
+    PaletteSlot* slot = &paletteSlots[currentSlot];
+    if (slot->id != 0 && std::memcmp(slot->entries, palette, sizeof slot->entries) == 0) {
+        slot->lastUse = paletteUseClock;
+        return *slot;
+    }
+    int oldest = 0;
+    for (int i = 0; i < PaletteSlotCount; ++i) {
+        PaletteSlot& other = paletteSlots[i];
+        if (other.id != 0 && std::memcmp(other.entries, palette, sizeof other.entries) == 0) {
+            currentSlot = i;
+            other.lastUse = paletteUseClock;
+            return other;
+        }
+        if (other.lastUse < paletteSlots[oldest].lastUse) oldest = i;
+    }
+    currentSlot = oldest;
+    FillSlot(paletteSlots[oldest], palette);
+    paletteSlots[oldest].lastUse = paletteUseClock;
+    return paletteSlots[oldest];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Blocks ready to draw
+//
+// The runs depend on the picture alone; the RGB565 copy and the runs' black
+// flags on the palette too. A run with no entry that comes out black is one
+// straight copy; only a run holding such an entry tests its pixels.
+
+struct Run {
+    uint16_t start;
+    uint16_t length;
+};
+
+struct BlockDrawCache {
+    const uint8_t* builtFor;  // the pixels the runs describe
+    int width, height;
+    bool stale;               // pixels changed through CopyToBlock since
+    uint32_t* rowFirst;       // height + 1 indices into runs
+    Run* runs;
+    uint8_t* runHasBlack;     // per run, under the palette converted for
+    uint32_t runCount, runCapacity;
+    uint64_t used[4];         // the non-zero indices the block holds
+    uint16_t* colours;        // width * height pixels in RGB565
+    uint32_t convertedFor;    // palette id of colours, 0 = none
+};
+
+namespace {
+
+bool AllocateRuns(BlockDrawCache& cache, uint32_t count)
+{
+    if (count <= cache.runCapacity && cache.runs != nullptr) return true;
+    delete[] cache.runs;
+    delete[] cache.runHasBlack;
+    cache.runs = new (std::nothrow) Run[count == 0 ? 1 : count];
+    cache.runHasBlack = new (std::nothrow) uint8_t[count == 0 ? 1 : count];
+    cache.runCapacity = count;
+    return cache.runs != nullptr && cache.runHasBlack != nullptr;
+}
+
+// Finds the runs of non-zero indices; false when memory ran out.
+bool BuildRuns(const SpriteBlock& block, BlockDrawCache& cache)
+{
+    const int width = block.width, height = block.height;
+    if (cache.rowFirst == nullptr || cache.height != height || cache.width != width) {
+        delete[] cache.rowFirst;
+        delete[] cache.colours;
+        cache.rowFirst = new (std::nothrow) uint32_t[std::size_t(height) + 1];
+        cache.colours = new (std::nothrow) uint16_t[std::size_t(width) * height];
+        if (cache.rowFirst == nullptr || cache.colours == nullptr) return false;
+    }
+    uint32_t count = 0;
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* row = block.pixels + std::size_t(r) * width;
+        for (int c = 0; c < width; ++c)
+            if (row[c] != 0 && (c == 0 || row[c - 1] == 0)) ++count;
+    }
+    if (!AllocateRuns(cache, count)) return false;
+    for (uint64_t& word : cache.used) word = 0;
+    uint32_t n = 0;
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* row = block.pixels + std::size_t(r) * width;
+        cache.rowFirst[r] = n;
+        int c = 0;
+        while (c < width) {
+            while (c < width && row[c] == 0) ++c;
+            if (c == width) break;
+            const int start = c;
+            while (c < width && row[c] != 0) SetBit(cache.used, row[c++]);
+            cache.runs[n++] = {uint16_t(start), uint16_t(c - start)};
+        }
+    }
+    cache.rowFirst[height] = n;
+    cache.runCount = n;
+    cache.builtFor = block.pixels;
+    cache.width = width;
+    cache.height = height;
+    cache.stale = false;
+    cache.convertedFor = 0;
+    return true;
+}
+
+void ConvertBlock(const SpriteBlock& block, BlockDrawCache& cache, const PaletteSlot& slot)
+{
+    const std::size_t size = std::size_t(block.width) * block.height;
+    for (std::size_t i = 0; i < size; ++i) cache.colours[i] = slot.table[block.pixels[i]];
+    bool anyBlack = false;
+    for (int w = 0; w < 4; ++w) anyBlack = anyBlack || (cache.used[w] & slot.black[w]) != 0;
+    if (!anyBlack) {
+        std::memset(cache.runHasBlack, 0, cache.runCount);
+    } else {
+        for (int r = 0; r < block.height; ++r) {
+            const uint16_t* row = cache.colours + std::size_t(r) * block.width;
+            for (uint32_t k = cache.rowFirst[r]; k < cache.rowFirst[r + 1]; ++k) {
+                const Run run = cache.runs[k];
+                uint8_t black = 0;
+                for (int c = run.start; c < run.start + run.length; ++c) black |= row[c] == 0;
+                cache.runHasBlack[k] = black;
+            }
+        }
+    }
+    cache.convertedFor = slot.id;
+}
+
+// The block's cache, ready for this palette; null when memory ran out.
+BlockDrawCache* ReadyToDraw(const SpriteBlock& block, const PaletteSlot& slot)
+{
+    BlockDrawCache* cache = block.drawCache;
+    if (cache == nullptr) {
+        cache = new (std::nothrow) BlockDrawCache();
+        if (cache == nullptr) return nullptr;
+        block.drawCache = cache;
+    }
+    if (cache->stale || cache->builtFor != block.pixels || cache->width != block.width ||
+        cache->height != block.height || cache->rowFirst == nullptr) {
+        if (!BuildRuns(block, *cache)) {
+            cache->builtFor = nullptr;
+            return nullptr;
+        }
+    }
+    if (cache->convertedFor != slot.id) ConvertBlock(block, *cache, slot);
+    return cache;
+}
+
+// A run whose pixels may come out black keeps the page where they do.
+inline void CopySkippingBlack(uint16_t* target, const uint16_t* source, int count)
+{
+    for (int c = 0; c < count; ++c) target[c] = source[c] != 0 ? source[c] : target[c];
+}
+
+void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long top, long right, long bottom)
+{
+    const int firstColumn = int(left - x);
+    const int endColumn = int(right - x) + 1;
+    // Points at the page pixel of the block's first visible column.
+    uint16_t* pageRow = pages[currentPage] + top * PageWidth + left;
+    for (long row = top - y; row <= bottom - y; ++row, pageRow += PageWidth) {
+        const uint16_t* colourRow = cache.colours + row * cache.width;
+        for (uint32_t k = cache.rowFirst[row]; k < cache.rowFirst[row + 1]; ++k) {
+            const Run run = cache.runs[k];
+            const int start = std::max<int>(run.start, firstColumn);
+            const int end = std::min<int>(run.start + run.length, endColumn);
+            if (start >= end) continue;
+            uint16_t* target = pageRow + (start - firstColumn);
+            if (cache.runHasBlack[k])
+                CopySkippingBlack(target, colourRow + start, end - start);
+            else
+                std::memcpy(target, colourRow + start, std::size_t(end - start) * sizeof(uint16_t));
+        }
+    }
+}
+
+}  // namespace
+
 void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode)
 {
     if (block == nullptr || block->pixels == nullptr || palette == nullptr) return;
@@ -107,11 +323,11 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
     if (left > right || top > bottom) return;
     int columns = int(right - left + 1);
     int rows = int(bottom - top + 1);
-    const uint8_t* source = block->pixels + (top - y) * block->width + (left - x);
-    uint16_t* target = pages[currentPage] + top * PageWidth + left;
     bool transparent = mode != 0;
 
-    if (long(columns) * rows < TableThreshold) {
+    if (long(block->width) * block->height < TableThreshold) {
+        const uint8_t* source = block->pixels + (top - y) * block->width + (left - x);
+        uint16_t* target = pages[currentPage] + top * PageWidth + left;
         for (int r = 0; r < rows; ++r, source += block->width, target += PageWidth) {
             for (int c = 0; c < columns; ++c) {
                 uint8_t index = source[c];
@@ -122,22 +338,17 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
         }
         return;
     }
-    // Index 0 becomes 0 in the table so that one test skips both kinds of
-    // transparent pixel.
-    uint16_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = PaletteColour(palette[i]);
-    if (!transparent) {
-        for (int r = 0; r < rows; ++r, source += block->width, target += PageWidth)
-            for (int c = 0; c < columns; ++c) target[c] = table[source[c]];
+    const PaletteSlot& slot = SlotFor(palette);
+    const BlockDrawCache* cache = ReadyToDraw(*block, slot);
+    if (cache == nullptr) return;
+    if (transparent) {
+        DrawTransparent(*cache, x, y, left, top, right, bottom);
         return;
     }
-    table[0] = 0;
-    for (int r = 0; r < rows; ++r, source += block->width, target += PageWidth) {
-        for (int c = 0; c < columns; ++c) {
-            uint16_t colour = table[source[c]];
-            if (colour != 0) target[c] = colour;
-        }
-    }
+    const uint16_t* source = cache->colours + (top - y) * block->width + (left - x);
+    uint16_t* target = pages[currentPage] + top * PageWidth + left;
+    for (int r = 0; r < rows; ++r, source += block->width, target += PageWidth)
+        std::memcpy(target, source, std::size_t(columns) * sizeof(uint16_t));
 }
 
 // Larger than any picture or work image the game makes; keeps width * height
@@ -174,6 +385,7 @@ void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int 
     sx2 = std::min<long>(sx2, sx1 + (target->width - 1 - tx));
     sy2 = std::min<long>(sy2, sy1 + (target->height - 1 - ty));
     if (sx1 > sx2 || sy1 > sy2) return;
+    if (target->drawCache != nullptr) target->drawCache->stale = true;
     std::size_t columns = std::size_t(sx2 - sx1 + 1);
     long rows = sy2 - sy1 + 1;
     // Within one block, copying downwards goes bottom-up so no row is read

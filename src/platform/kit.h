@@ -7,12 +7,20 @@
 constexpr int PageWidth = 640;
 constexpr int PageHeight = 480;
 
+// What the kit keeps beside a block's pixels so that drawing it is a few
+// straight copies: the runs of non-zero indices of every row and the block in
+// RGB565 under the palette it was last drawn with. Private to the kit.
+struct BlockDrawCache;
+
 // An 8-bit palette image. Made by LoadPcx or NewBlock, never freed.
 // A missing image is a null pointer: it draws nothing and its size reads 0 x 0.
+// The draw cache is made at the block's first PutBlock; pixels written after
+// that must come through CopyToBlock, which tells the cache.
 struct SpriteBlock {
     int width;
     int height;
     uint8_t* pixels;  // width * height palette indices, row by row
+    mutable BlockDrawCache* drawCache = nullptr;
 };
 
 // 256 entries of red, green, blue holding intensities 0..63 (255 = brightest).
