@@ -37,9 +37,10 @@ uint32_t FrameStartTick;
 uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
 
 // The budget covers the whole frame, so only what the drawing left over is
-// waited. Sleeping until just short of the deadline and spinning the last
-// moment keeps the period on the budget without holding a core all frame.
-static constexpr uint32_t SpinMargin = 2;
+// waited: a plain sleep to just short of the deadline, then a sleep until the
+// deadline itself, which the platform ends on the tick's edge. The headless
+// clock passes the same steps of time as before the deadline sleep existed.
+static constexpr uint32_t SleepMargin = 2;
 
 void PaceFrame() {
     // A timedemo measures how fast frames are made, and the play-tester
@@ -51,7 +52,10 @@ void PaceFrame() {
         const uint32_t elapsed = FrameStartTick - LastFrameTick;
         if (elapsed >= budget) break;
         const uint32_t left = budget - elapsed;
-        if (left > SpinMargin) SleepMs(left - SpinMargin);
+        if (left > SleepMargin)
+            SleepMs(left - SleepMargin);
+        else
+            SleepUntilTick(LastFrameTick + budget);
     }
     LastFrameTick = GetTicks();
 }

@@ -39,6 +39,8 @@ void PlatformPresent(const uint16_t* pixels);
 
 uint32_t PlatformTicks();
 void PlatformSleep(uint32_t ms);
+// Sleeps until the tick counter reads tick; at once if it already has.
+void PlatformSleepUntil(uint32_t tick);
 
 // The kit's timer thread: calls callback hz times a second until stopped.
 // Headless: no thread; the callback runs as the virtual clock passes.

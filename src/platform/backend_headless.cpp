@@ -53,6 +53,12 @@ static uint32_t HeadlessTicks()
 
 static void HeadlessSleep(uint32_t ms) { AdvanceClock(ms); }
 
+static void HeadlessSleepUntil(uint32_t tick)
+{
+    const int32_t ahead = int32_t(tick - virtualClock);
+    if (ahead > 0) AdvanceClock(uint32_t(ahead));
+}
+
 static void HeadlessStartTimer(void (*callback)(), int hz)
 {
     timerCallback = callback;
@@ -81,7 +87,7 @@ static bool HeadlessAudioWallClock(uint64_t*) { return false; }
 
 const BackendOps HeadlessBackend = {
     HeadlessOpenWindow,  HeadlessCloseWindow, HeadlessNextEvent,      HeadlessReadKeyboard,
-    HeadlessReadMouse,   HeadlessPresent,     HeadlessTicks,          HeadlessSleep,
+    HeadlessReadMouse,   HeadlessPresent,     HeadlessTicks,          HeadlessSleep,          HeadlessSleepUntil,
     HeadlessStartTimer,  HeadlessStopTimer,   HeadlessMessageBox,     HeadlessOpenAudio,
     HeadlessResumeAudio, HeadlessCloseAudio,  HeadlessEndAudio,       HeadlessAudioWallClock,
 };

@@ -21,6 +21,7 @@ struct BackendOps {
     // Clock and the kit's timer.
     uint32_t (*ticks)();
     void (*sleep)(uint32_t ms);
+    void (*sleepUntil)(uint32_t tick);
     void (*startTimer)(void (*callback)(), int hz);
     void (*stopTimer)();
     void (*messageBox)(const char* caption, const char* text);

@@ -3,7 +3,11 @@
 // kit's 60 Hz timer thread.
 #include <SDL.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -20,6 +24,8 @@ static SDL_Window* window;
 static SDL_Renderer* renderer;
 static SDL_Texture* texture;
 static bool videoStarted;
+// The page is scaled into the window's surface instead of a texture.
+static bool surfacePresent;
 
 // DirectInput keyboard codes (the scan codes of the standard keyboard, with
 // the extended keys at 0x80 + their second byte), indexed by SDL scancode.
@@ -91,6 +97,7 @@ static void DestroyWindowParts()
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    surfacePresent = false;
 }
 
 static void SdlCloseWindow()
@@ -106,6 +113,8 @@ static void SdlCloseWindow()
 // A fatal error or a close request ends the process with exit(); the
 // desktop still gets its screen saver and mouse cursor back.
 static void CloseWindowAtExit() { SdlCloseWindow(); }
+
+static void ChoosePresentPath();
 
 static bool SdlOpenWindow(const WindowSettings& settings)
 {
@@ -152,10 +161,17 @@ static bool SdlOpenWindow(const WindowSettings& settings)
         SdlCloseWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer, PageWidth, PageHeight);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    ChoosePresentPath();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
+    if (surfacePresent) return true;
+    if (texture == nullptr) {
+        std::fprintf(stderr, "droidmaze: cannot open the window: %s\n", SDL_GetError());
+        SdlCloseWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, PageWidth, PageHeight);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
@@ -235,17 +251,180 @@ static void SdlReadMouse(int* dx, int* dy, int* buttons)
     if (held & SDL_BUTTON(SDL_BUTTON_MIDDLE)) *buttons |= 4;
 }
 
+// Presenting. With a graphics card the page goes up as one RGB565 texture and
+// the card scales it. Where OpenGL is only a software rasteriser (llvmpipe
+// under Xvfb or without a driver), its scaled quad costs several times the
+// game's whole frame, so the page is scaled straight into the window's own
+// pixels instead: one pass, no texture, no intermediate copy.
+static int surfaceWidth, surfaceHeight;
+static uint32_t expandedRow[PageWidth * 8];
+
+static bool SoftwareRenderer()
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (std::strcmp(info.name, "software") == 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(GlRenderer));
+    if (name == nullptr) return false;
+    return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+           std::strstr(name, "Software Rasterizer") != nullptr;
+}
+
+// Window pixel formats the page is scaled into directly.
+static bool DirectSurfaceFormat(const SDL_Surface* surface)
+{
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB565;
+}
+
+// Trades the renderer for the window's surface when the renderer is software.
+static void ChoosePresentPath()
+{
+    surfacePresent = false;
+    if (!SoftwareRenderer()) return;
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    texture = nullptr;
+    renderer = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != nullptr && DirectSurfaceFormat(surface)) {
+        surfacePresent = true;
+        surfaceWidth = surfaceHeight = 0;
+        return;
+    }
+    // No usable surface: back to the renderer SDL picks.
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer != nullptr)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
+}
+
+// 5 and 6 bits widened to 8 exactly as SDL's OpenGL renderer shows the
+// RGB565 texture (read back from its window): red and blue v * 255 / 31
+// rounded down, green 4 g plus one for every 24, so both paths look alike.
+static inline uint32_t Xrgb(uint16_t colour)
+{
+    const uint32_t r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
+    return 0xFF000000u | (r * 255 / 31) << 16 | (g * 4 + g / 24) << 8 | b * 255 / 31;
+}
+
+static void PresentIntoSurface(const uint16_t* pixels)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || !DirectSurfaceFormat(surface)) return;
+    // The largest whole scale that fits, centred, as the renderer's logical
+    // size with integer scaling shows it; the borders are cleared once.
+    int scale = std::min(surface->w / PageWidth, surface->h / PageHeight);
+    scale = std::max(1, std::min(scale, 8));
+    const int width = std::min(PageWidth * scale, surface->w);
+    const int height = std::min(PageHeight * scale, surface->h);
+    const int left = (surface->w - width) / 2;
+    const int top = (surface->h - height) / 2;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (surface->w != surfaceWidth || surface->h != surfaceHeight) {
+        SDL_FillRect(surface, nullptr, 0);
+        surfaceWidth = surface->w;
+        surfaceHeight = surface->h;
+    }
+    uint8_t* rowAt = static_cast<uint8_t*>(surface->pixels) + std::size_t(top) * surface->pitch;
+    const bool wide = surface->format->BytesPerPixel == 4;
+    const std::size_t rowBytes = std::size_t(width) * (wide ? 4 : 2);
+    for (int y = 0, shown = 0; y < PageHeight && shown < height; ++y) {
+        const uint16_t* source = pixels + y * PageWidth;
+        uint8_t* target = rowAt + std::size_t(left) * (wide ? 4 : 2);
+        if (wide) {
+            uint32_t* out = scale == 1 ? reinterpret_cast<uint32_t*>(target) : expandedRow;
+            if (scale == 1) {
+                for (int x = 0; x < width; ++x) out[x] = Xrgb(source[x]);
+            } else {
+                for (int x = 0; x < PageWidth; ++x) {
+                    const uint32_t colour = Xrgb(source[x]);
+                    for (int k = 0; k < scale; ++k) out[x * scale + k] = colour;
+                }
+                std::memcpy(target, expandedRow, rowBytes);
+            }
+        } else if (scale == 1) {
+            std::memcpy(target, source, rowBytes);
+        } else {
+            uint16_t* out = reinterpret_cast<uint16_t*>(expandedRow);
+            for (int x = 0; x < PageWidth; ++x)
+                for (int k = 0; k < scale; ++k) out[x * scale + k] = source[x];
+            std::memcpy(target, out, rowBytes);
+        }
+        rowAt += surface->pitch;
+        ++shown;
+        for (int k = 1; k < scale && shown < height; ++k, ++shown) {
+            std::memcpy(rowAt + std::size_t(left) * (wide ? 4 : 2), target, rowBytes);
+            rowAt += surface->pitch;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window);
+}
+
 static void SdlPresent(const uint16_t* pixels)
 {
-    if (texture == nullptr || pixels == nullptr) return;
+    if (pixels == nullptr || window == nullptr) return;
+    if (surfacePresent) {
+        PresentIntoSurface(pixels);
+        return;
+    }
+    if (texture == nullptr) return;
     SDL_UpdateTexture(texture, nullptr, pixels, PageWidth * int(sizeof(uint16_t)));
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
 
-static uint32_t SdlTicks() { return SDL_GetTicks(); }
+// The tick counter: milliseconds of the monotonic clock since its first
+// read. Kept here rather than taken from SDL, so that a deadline in ticks
+// converts exactly into a time the kernel's absolute sleep understands.
+static timespec clockBase;
+static bool clockStarted;
+
+static int64_t NanosecondsSinceBase()
+{
+    if (!clockStarted) {
+        clock_gettime(CLOCK_MONOTONIC, &clockBase);
+        clockStarted = true;
+    }
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec - clockBase.tv_sec) * 1000000000 + (now.tv_nsec - clockBase.tv_nsec);
+}
+
+static uint32_t SdlTicks() { return uint32_t(NanosecondsSinceBase() / 1000000); }
 static void SdlSleep(uint32_t ms) { SDL_Delay(ms); }
+
+// How long before a deadline the absolute sleep hands over to a spin on the
+// clock. The kernel's wake-up on an idle core is a few tens of microseconds
+// late at most, well inside the millisecond a tick lasts, so no spin is needed.
+static constexpr int64_t FinalSpinNs = 0;
+
+static void SdlSleepUntil(uint32_t tick)
+{
+    const int64_t now = NanosecondsSinceBase();
+    const int32_t ahead = int32_t(tick - uint32_t(now / 1000000));
+    if (ahead <= 0) return;
+    const int64_t deadline = (now / 1000000 + ahead) * 1000000;
+    const int64_t wake = deadline - FinalSpinNs;
+    timespec at;
+    at.tv_sec = clockBase.tv_sec + time_t(wake / 1000000000);
+    at.tv_nsec = clockBase.tv_nsec + long(wake % 1000000000);
+    if (at.tv_nsec >= 1000000000) {
+        at.tv_nsec -= 1000000000;
+        ++at.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+    while (NanosecondsSinceBase() < deadline) {
+    }
+}
 
 // The kit's timer thread. Calls keep to a fixed grid of 1/hz seconds from the
 // start, so a late call does not push every later one back.
@@ -358,7 +537,7 @@ static bool SdlAudioWallClock(uint64_t* microseconds)
 
 const BackendOps SdlBackend = {
     SdlOpenWindow,  SdlCloseWindow, SdlNextEvent,  SdlReadKeyboard, SdlReadMouse,
-    SdlPresent,     SdlTicks,       SdlSleep,      SdlStartTimer,   SdlStopTimer,
+    SdlPresent,     SdlTicks,       SdlSleep,      SdlSleepUntil,      SdlStartTimer,   SdlStopTimer,
     SdlMessageBox,  SdlOpenAudio,   SdlResumeAudio, SdlCloseAudio,  SdlEndAudio,
     SdlAudioWallClock,
 };

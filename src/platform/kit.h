@@ -71,6 +71,10 @@ void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int 
 // clock that each read advances by 1 ms and each sleep by its length.
 uint32_t GetTicks();
 void SleepMs(uint32_t ms);
+// Sleeps until GetTicks reads tick (a deadline up to 2^31 ms ahead); returns
+// at once when it already has. The real clock wakes on the millisecond's
+// edge itself, so a paced frame ends on its deadline without spinning.
+void SleepUntilTick(uint32_t tick);
 
 // The kit's fatal-error path: a box captioned "Fatal Error", then exit code 1.
 [[noreturn]] void FatalError(const char* text);
