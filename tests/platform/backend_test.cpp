@@ -40,6 +40,30 @@ TEST(HeadlessClock, ReadsAdvanceOneMillisecondAndSleepsTheirLength)
     EXPECT_EQ(GetTicks() - before, 1001u);
 }
 
+// A sleep until a tick moves the virtual clock to it, and not at all when the
+// tick has passed; the real clock reads at least the tick afterwards.
+TEST(HeadlessClock, SleepUntilTickMovesTheClockToTheTick)
+{
+    SelectBackend(BackendKind::Headless);
+    const uint32_t t0 = GetTicks();
+    SleepUntilTick(t0 + 50);
+    EXPECT_EQ(GetTicks(), t0 + 50);
+    SleepUntilTick(t0 + 10);
+    EXPECT_EQ(GetTicks(), t0 + 51);
+    SleepUntilTick(t0 + 52);
+    EXPECT_EQ(GetTicks(), t0 + 52);
+}
+
+TEST(SdlClock, SleepUntilTickEndsOnOrAfterTheTick)
+{
+    SelectBackend(BackendKind::Sdl);
+    for (uint32_t ahead : {0u, 1u, 2u, 15u}) {
+        const uint32_t deadline = GetTicks() + ahead;
+        SleepUntilTick(deadline);
+        EXPECT_LE(int32_t(deadline - GetTicks()), 0) << ahead;
+    }
+}
+
 TEST(HeadlessClock, TimerRunsOnVirtualTime)
 {
     SelectBackend(BackendKind::Headless);

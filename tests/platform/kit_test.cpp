@@ -282,6 +282,93 @@ TEST(PutBlock, PaletteChangeTakesEffectForTheNextDraw)
     EXPECT_EQ(CurrentPagePixels()[0], PaletteColour(palette[202]));
 }
 
+// What a block should leave on a background page: the rule applied pixel by
+// pixel with the palette of the moment and the clip window.
+void ExpectRuleDrawn(const SpriteBlock& block, int x, int y, const PaletteEntries palette, int mode, const ClipWindow& clip)
+{
+    const uint16_t* page = CurrentPagePixels();
+    for (int py = 0; py < PageHeight; ++py)
+        for (int px = 0; px < PageWidth; ++px) {
+            uint16_t want = Background;
+            const int bx = px - x, by = py - y;
+            const bool inside = bx >= 0 && by >= 0 && bx < block.width && by < block.height && px >= clip.xmin &&
+                                px <= clip.xmax && py >= clip.ymin && py <= clip.ymax;
+            if (inside) {
+                const uint8_t index = block.pixels[by * block.width + bx];
+                const uint16_t colour = PaletteColour(palette[index]);
+                if (mode == 0 || (index != 0 && colour != 0)) want = colour;
+            }
+            ASSERT_EQ(page[py * PageWidth + px], want) << "at " << px << "," << py;
+        }
+}
+
+// Large blocks keep their runs and colours between draws; what they draw must
+// still follow the palette of each draw (the warp turns entries black and
+// back), the clip window and the mode, as if worked out afresh.
+TEST(PutBlock, LargeBlocksFollowThePaletteOfEachDraw)
+{
+    SpriteBlock* block = NewBlock(37, 11);
+    ASSERT_NE(block, nullptr);
+    // Runs of every length, gaps of index 0, and entry 5 scattered inside runs.
+    for (int i = 0; i < 37 * 11; ++i) block->pixels[i] = uint8_t((i * 7 + i / 37) % 9 < 2 ? 0 : 1 + (i * 5) % 6);
+    PaletteEntries normal;
+    DistinctPalette(normal);
+    PaletteEntries warped;
+    std::memcpy(warped, normal, sizeof warped);
+    warped[5][0] = 1, warped[5][1] = 0, warped[5][2] = 1;  // comes out black: see-through
+    warped[3][0] = 63;                                   // only brighter
+    const ClipWindow whole = {0, 0, PageWidth - 1, PageHeight - 1};
+    struct Case {
+        const char* what;
+        const PaletteEntries* palette;
+        int x, y, mode;
+        ClipWindow clip;
+    } cases[] = {
+        {"first draw", &normal, 10, 10, 1, whole},
+        {"entry 5 black", &warped, 10, 10, 1, whole},
+        {"back to normal", &normal, 10, 10, 1, whole},
+        {"black again, clipped left and top", &warped, -5, -3, 1, whole},
+        {"clip window cutting runs", &normal, 100, 100, 1, {107, 102, 121, 106}},
+        {"black, clip window cutting runs", &warped, 100, 100, 1, {103, 100, 131, 108}},
+        {"over the right and bottom edges", &warped, 620, 475, 1, whole},
+        {"opaque mode draws index 0 and black", &warped, 50, 60, 0, whole},
+        {"opaque mode, clipped", &normal, -9, 470, 0, whole},
+    };
+    DrawPage(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPage();
+        Clip = c.clip;
+        PutBlock(c.x, c.y, block, *c.palette, c.mode);
+        ExpectRuleDrawn(*block, c.x, c.y, *c.palette, c.mode, c.clip);
+        Clip = whole;
+    }
+}
+
+// A block drawn once and then changed through CopyToBlock (the mini-map in
+// the editor) draws its new pixels.
+TEST(PutBlock, BlockChangedByCopyToBlockDrawsItsNewPixels)
+{
+    PaletteEntries palette;
+    DistinctPalette(palette);
+    SpriteBlock* map = NewBlock(40, 20);
+    SpriteBlock* tile = NewBlock(4, 4);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(tile, nullptr);
+    for (int i = 0; i < 16; ++i) tile->pixels[i] = uint8_t(i % 3 == 0 ? 0 : 20 + i);
+    DrawPage(1);
+    ClearPage();
+    PutBlock(30, 40, map, palette, 1);
+    ExpectBox(Nothing, "all index 0");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        CopyToBlock(0, 0, 3, 3, tile, 4 * k + 1, 2 * k, map);
+        ClearPage();
+        PutBlock(30, 40, map, palette, 1);
+        ExpectRuleDrawn(*map, 30, 40, palette, 1, {0, 0, PageWidth - 1, PageHeight - 1});
+    }
+}
+
 TEST(Pages, ShowPageBringsTheHiddenPageToTheFront)
 {
     DrawPage(1);
