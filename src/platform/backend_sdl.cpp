@@ -257,7 +257,6 @@ static void SdlReadMouse(int* dx, int* dy, int* buttons)
 // game's whole frame, so the page is scaled straight into the window's own
 // pixels instead: one pass, no texture, no intermediate copy.
 static int surfaceWidth, surfaceHeight;
-static uint32_t expandedRow[PageWidth * 8];
 
 static bool SoftwareRenderer()
 {
@@ -282,6 +281,8 @@ static bool DirectSurfaceFormat(const SDL_Surface* surface)
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB565;
 }
 
+static void FillXrgbTable();
+
 // Trades the renderer for the window's surface when the renderer is software.
 static void ChoosePresentPath()
 {
@@ -294,6 +295,7 @@ static void ChoosePresentPath()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface != nullptr && DirectSurfaceFormat(surface)) {
+        FillXrgbTable();
         surfacePresent = true;
         surfaceWidth = surfaceHeight = 0;
         return;
@@ -307,10 +309,49 @@ static void ChoosePresentPath()
 // 5 and 6 bits widened to 8 exactly as SDL's OpenGL renderer shows the
 // RGB565 texture (read back from its window): red and blue v * 255 / 31
 // rounded down, green 4 g plus one for every 24, so both paths look alike.
-static inline uint32_t Xrgb(uint16_t colour)
+static inline uint32_t Xrgb(uint32_t colour)
 {
     const uint32_t r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
     return 0xFF000000u | (r * 255 / 31) << 16 | (g * 4 + g / 24) << 8 | b * 255 / 31;
+}
+
+// Every RGB565 colour in the window's 32-bit form, made when the surface path
+// is chosen: one look-up per page pixel.
+static uint32_t xrgbOf[65536];
+
+static void FillXrgbTable()
+{
+    for (uint32_t colour = 0; colour < 65536; ++colour) xrgbOf[colour] = Xrgb(colour);
+}
+
+// One page row widened into the window row: each pixel scale times.
+static void WidenRow(const uint16_t* source, uint8_t* target, int scale, bool wide, int width)
+{
+    if (!wide) {
+        uint16_t* out = reinterpret_cast<uint16_t*>(target);
+        if (scale == 1) {
+            std::memcpy(out, source, std::size_t(width) * 2);
+            return;
+        }
+        for (int x = 0; x < width / scale; ++x)
+            for (int k = 0; k < scale; ++k) out[x * scale + k] = source[x];
+        return;
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(target);
+    if (scale == 1) {
+        for (int x = 0; x < width; ++x) out[x] = xrgbOf[source[x]];
+    } else if (scale == 2) {
+        for (int x = 0; x < width / 2; ++x) {
+            const uint32_t colour = xrgbOf[source[x]];
+            out[2 * x] = colour;
+            out[2 * x + 1] = colour;
+        }
+    } else {
+        for (int x = 0; x < width / scale; ++x) {
+            const uint32_t colour = xrgbOf[source[x]];
+            for (int k = 0; k < scale; ++k) out[x * scale + k] = colour;
+        }
+    }
 }
 
 static void PresentIntoSurface(const uint16_t* pixels)
@@ -331,35 +372,19 @@ static void PresentIntoSurface(const uint16_t* pixels)
         surfaceWidth = surface->w;
         surfaceHeight = surface->h;
     }
-    uint8_t* rowAt = static_cast<uint8_t*>(surface->pixels) + std::size_t(top) * surface->pitch;
     const bool wide = surface->format->BytesPerPixel == 4;
-    const std::size_t rowBytes = std::size_t(width) * (wide ? 4 : 2);
+    const std::size_t pixelBytes = wide ? 4 : 2;
+    const std::size_t rowBytes = std::size_t(width) * pixelBytes;
+    uint8_t* rowAt = static_cast<uint8_t*>(surface->pixels) + std::size_t(top) * surface->pitch + left * pixelBytes;
+    // Rows past the page's last whole one (a screen smaller than the page)
+    // are cut off.
     for (int y = 0, shown = 0; y < PageHeight && shown < height; ++y) {
-        const uint16_t* source = pixels + y * PageWidth;
-        uint8_t* target = rowAt + std::size_t(left) * (wide ? 4 : 2);
-        if (wide) {
-            uint32_t* out = scale == 1 ? reinterpret_cast<uint32_t*>(target) : expandedRow;
-            if (scale == 1) {
-                for (int x = 0; x < width; ++x) out[x] = Xrgb(source[x]);
-            } else {
-                for (int x = 0; x < PageWidth; ++x) {
-                    const uint32_t colour = Xrgb(source[x]);
-                    for (int k = 0; k < scale; ++k) out[x * scale + k] = colour;
-                }
-                std::memcpy(target, expandedRow, rowBytes);
-            }
-        } else if (scale == 1) {
-            std::memcpy(target, source, rowBytes);
-        } else {
-            uint16_t* out = reinterpret_cast<uint16_t*>(expandedRow);
-            for (int x = 0; x < PageWidth; ++x)
-                for (int k = 0; k < scale; ++k) out[x * scale + k] = source[x];
-            std::memcpy(target, out, rowBytes);
-        }
+        uint8_t* first = rowAt;
+        WidenRow(pixels + y * PageWidth, first, scale, wide, width);
         rowAt += surface->pitch;
         ++shown;
         for (int k = 1; k < scale && shown < height; ++k, ++shown) {
-            std::memcpy(rowAt + std::size_t(left) * (wide ? 4 : 2), target, rowBytes);
+            std::memcpy(rowAt, first, rowBytes);
             rowAt += surface->pitch;
         }
     }
