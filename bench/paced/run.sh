@@ -18,16 +18,25 @@ sleep 1
 mkdir -p "$user/droidmaze/level"
 cp "$here/../timedemo/robots24.dat" "$user/droidmaze/level/earth00.dat"
 
-measure() {
-    local keys=$1
+# Runs one key script; sets cpu and wall (seconds).
+run() {
     env DISPLAY=$display XDG_DATA_HOME=$user SDL_AUDIODRIVER=dummy ${renderer:+SDL_RENDER_DRIVER=$renderer} \
         /usr/bin/time -f "%U %S %e" -o "$user/time" \
-        "$build/droidmaze" --windowed --scale "$scale" --no-title --level 0 --play "$here/$keys.keys" \
+        "$build/droidmaze" --windowed --scale "$scale" --no-title --level 0 --play "$here/$1.keys" \
         >/dev/null 2>&1 || true
     read -r user_s sys_s wall_s < "$user/time"
-    awk -v n="$keys" -v u="$user_s" -v s="$sys_s" -v w="$wall_s" -v k="$scale" \
-        'BEGIN { printf "%-6s scale %s: %5.2f s user, %5.2f s system in %5.2f s = %5.2f %% of a core\n", n, k, u, s, w, 100 * (u + s) / w }'
+    cpu=$(awk -v u="$user_s" -v s="$sys_s" 'BEGIN { print u + s }')
+    wall=$wall_s
 }
+# Start-up (loading every picture and sound) and teardown are measured alone
+# and taken off, so the share is that of the 20 s being measured.
+run start
+start_cpu=$cpu start_wall=$wall
+printf 'start  scale %s: %5.2f s CPU in %5.2f s\n' "$scale" "$start_cpu" "$start_wall"
 for name in play pause menu; do
-    if [[ $which == "$name" || $which == all ]]; then measure "$name"; fi
+    if [[ $which == "$name" || $which == all ]]; then
+        run "$name"
+        awk -v n="$name" -v c="$cpu" -v w="$wall" -v c0="$start_cpu" -v w0="$start_wall" -v k="$scale" \
+            'BEGIN { printf "%-6s scale %s: %5.2f s CPU in %5.2f s = %5.2f %% of a core (%5.2f %% less start-up)\n", n, k, c, w, 100 * c / w, 100 * (c - c0) / (w - w0) }'
+    fi
 done
