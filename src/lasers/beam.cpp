@@ -154,6 +154,9 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
             const int32_t incNE = 2 * minor - 2 * major;
             int32_t err = incNE;
             bool going = true;
+            // A long pass looks at the actors near it only; a probe's six
+            // moves are cheaper than the marking.
+            if (pass == 0 && limit != ProbeLimit) MarkActorsNearBeam();
             do {
                 if (drawing) DrawSection(map, i, p, edges);
                 p.x += o->major.x;
@@ -176,6 +179,7 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
                     going = n < limit;
                 ++i;
             } while (going);
+            ForgetActorsNearBeam();
             // A probe never draws, so it needs no second pass. A drawn beam
             // makes as many moves again, untested: the first pass measured
             // the way to the struck point in world pixels, but the line is

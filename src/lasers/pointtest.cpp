@@ -9,6 +9,7 @@
 #include "lasers/pointtest.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "actors/actors.h"
 #include "actors/robots.h"
@@ -145,21 +146,88 @@ inline bool InEastBand(int32_t bx) {
 
 }  // namespace
 
-uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
+namespace {
+
+// Strict hit boxes around the centre (x + 22, y + 17): the player is tall
+// (cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5), a robot low and squat
+// (cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11).
+struct HitBox {
+    int64_t left, right, top, bottom;  // exclusive bounds of the offset from the centre
+};
+constexpr HitBox PlayerBox = {-2, 8, -15, 5};
+constexpr HitBox RobotBox = {-3, 7, -6, 11};
+
+inline bool Testable(int j) {
+    return j != Play.CurrentActor && Play.ActorTable[j].lower.state < ActorStates::Destroyed;
+}
+
+inline bool InHitBox(int j, int32_t bx, int32_t by) {
+    const ActorPart& t = Play.ActorTable[j].lower;
+    const HitBox& box = j == 0 ? PlayerBox : RobotBox;
+    const int64_t dx = static_cast<int64_t>(bx) - (static_cast<int64_t>(t.x) + 22);
+    const int64_t dy = static_cast<int64_t>(by) - (static_cast<int64_t>(t.y) + 17);
+    return dx > box.left && dx < box.right && dy > box.top && dy < box.bottom;
+}
+
+int ActorCountInUse() {
     int count = Play.ActorCount;
     if (count > MaxActors) count = MaxActors;
+    return count;
+}
+
+// Bit j of a cell: actor j's hit box reaches into the cell.
+uint32_t NearActors[GridColumns * GridRows];
+bool NearActorsMarked;
+
+inline int64_t Clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : (v > high ? high : v); }
+
+// The first actor, in table order, whose hit box holds the point; -1 if none.
+int ActorAt(int32_t bx, int32_t by) {
+    const bool inWorld = static_cast<uint32_t>(bx) < static_cast<uint32_t>(WorldWidth) &&
+                         static_cast<uint32_t>(by) < static_cast<uint32_t>(WorldHeight);
+    if (NearActorsMarked && inWorld) {
+        for (uint32_t near = NearActors[(bx / 20) * GridRows + by / 20]; near != 0; near &= near - 1) {
+            const int j = __builtin_ctz(near);
+            if (InHitBox(j, bx, by)) return j;
+        }
+        return -1;
+    }
+    const int count = ActorCountInUse();
+    for (int j = 0; j < count; ++j)
+        if (Testable(j) && InHitBox(j, bx, by)) return j;
+    return -1;
+}
+
+}  // namespace
+
+void MarkActorsNearBeam() {
+    static_assert(MaxActors <= 32, "one bit per actor");
+    std::memset(NearActors, 0, sizeof NearActors);
+    const int count = ActorCountInUse();
     for (int j = 0; j < count; ++j) {
-        if (j == Play.CurrentActor) continue;
+        if (!Testable(j)) continue;
         const ActorPart& t = Play.ActorTable[j].lower;
-        if (t.state >= ActorStates::Destroyed) continue;
-        // Strict hit boxes around the centre (x + 22, y + 17): the player
-        // is tall (cx - 2 < bx < cx + 8, cy - 15 < by < cy + 5), a robot
-        // low and squat (cx - 3 < bx < cx + 7, cy - 6 < by < cy + 11).
-        const int64_t dx = static_cast<int64_t>(bx) - (static_cast<int64_t>(t.x) + 22);
-        const int64_t dy = static_cast<int64_t>(by) - (static_cast<int64_t>(t.y) + 17);
-        const bool hit = j == 0 ? (dx > -2 && dx < 8 && dy > -15 && dy < 5)
-                                : (dx > -3 && dx < 7 && dy > -6 && dy < 11);
-        if (!hit) continue;
+        const HitBox& box = j == 0 ? PlayerBox : RobotBox;
+        const int64_t cx = static_cast<int64_t>(t.x) + 22;
+        const int64_t cy = static_cast<int64_t>(t.y) + 17;
+        // The points inside the box, cut to the world: points outside the
+        // world take the full test.
+        const int64_t x1 = cx + box.left + 1, x2 = cx + box.right - 1;
+        const int64_t y1 = cy + box.top + 1, y2 = cy + box.bottom - 1;
+        if (x2 < 0 || y2 < 0 || x1 >= WorldWidth || y1 >= WorldHeight) continue;
+        const int64_t c1 = Clamp(x1, 0, WorldWidth - 1) / 20, c2 = Clamp(x2, 0, WorldWidth - 1) / 20;
+        const int64_t r1 = Clamp(y1, 0, WorldHeight - 1) / 20, r2 = Clamp(y2, 0, WorldHeight - 1) / 20;
+        for (int64_t c = c1; c <= c2; ++c)
+            for (int64_t r = r1; r <= r2; ++r) NearActors[c * GridRows + r] |= uint32_t(1) << j;
+    }
+    NearActorsMarked = true;
+}
+
+void ForgetActorsNearBeam() { NearActorsMarked = false; }
+
+uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
+    const int j = ActorAt(bx, by);
+    if (j >= 0) {
         ActorContact(mode, j);
         if (IsPlayerShooter()) SelectActor(j);
         return 1;
