@@ -18,7 +18,15 @@ player or within its sight. Output is deterministic; every level must then
 pass `droidmaze --check-levels` (the driver below draws a level again with
 the next seed until it does).
 
+The play-tester (`droidmaze --playtest`) then measures how often a simple
+player clears each level. A level that its simple player clears less often
+than its place in the game allows (CLEAR_FLOOR below) is a spike in the
+difficulty curve: with --playtest the driver draws it again with the next
+seed until it is not, or keeps the best of a few. The seed steps it found
+are kept in PLAYTEST_STEPS, so a plain run draws the same levels again.
+
     tools/levelgen/levelgen.py OUT_FOLDER [--check DROIDMAZE_BINARY]
+        [--playtest DROIDMAZE_BINARY [--levels N,N,...]]
 """
 import os
 import random
@@ -844,6 +852,37 @@ def hand_made(n):
     return level
 
 
+# Tries out of the play-tester's five that a level must at least be cleared
+# in: every try for the first levels, then gently fewer, and at least one
+# for the last ones. A level below its floor is much harder than the levels
+# after it.
+def clear_floor(n):
+    if n < 30:
+        return 5
+    if n < 60:
+        return 4
+    if n < 80:
+        return 3
+    if n < 90:
+        return 2
+    return 1
+
+
+# Seed steps the play-tester asked for (see --playtest), by level.
+PLAYTEST_STEPS = {}
+
+
+def playtest(binary, folder, n):
+    """Tries (out of 5) in which the play-tester clears level n of folder."""
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, 'nobody'))
+    out = subprocess.run([binary, '--data', folder, '--playtest', '--level', str(n)],
+                         capture_output=True, text=True, env=env).stdout
+    for line in out.splitlines():
+        if line.startswith('level %02d ' % n):
+            return int(line.split('cleared ')[1].split('/')[0]), line
+    raise SystemExit('no play-tester line for level %d:\n%s' % (n, out))
+
+
 def check(binary, folder):
     """Runs the game's level checker over folder; returns the failing names."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, 'nobody'))
@@ -860,7 +899,12 @@ def main():
         print(__doc__)
         return 2
     out_folder = sys.argv[1]
-    binary = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == '--check' else None
+    args = sys.argv[2:]
+    binary = args[args.index('--check') + 1] if '--check' in args else None
+    tester = args[args.index('--playtest') + 1] if '--playtest' in args else None
+    only = None
+    if '--levels' in args:
+        only = [int(x) for x in args[args.index('--levels') + 1].split(',')]
     os.makedirs(out_folder, exist_ok=True)
     seeds = {n: 1000 + 7919 * n for n in range(100)}
     kinds = {}
@@ -897,6 +941,56 @@ def main():
         else:
             print(report)
             return 1
+    # Levels drawn again after the checker passed them, by the play-tester's
+    # measure; each step is checked again.
+    def redraw_checked(n, bump):
+        seeds[n] += bump
+        write(n)
+        if binary:
+            for _ in range(50):
+                with tempfile.TemporaryDirectory() as tmp:
+                    os.symlink(os.path.abspath(out_folder), os.path.join(tmp, 'level'))
+                    failing, _ = check(binary, tmp)
+                if 'earth%02d' % n not in failing:
+                    return
+                seeds[n] += 1
+                write(n)
+            raise SystemExit('earth%02d: no seed passes the checker' % n)
+
+    for n, bump in sorted(PLAYTEST_STEPS.items()):
+        redraw_checked(n, bump)
+    if tester:
+        found = {}
+        for n in (only if only is not None else range(100)):
+            if n in HAND_MADE:
+                continue
+            start = seeds[n]
+            with tempfile.TemporaryDirectory() as tmp:
+                os.symlink(os.path.abspath(out_folder), os.path.join(tmp, 'level'))
+                cleared, line = playtest(tester, tmp, n)
+            best = (cleared, seeds[n])
+            print(line, flush=True)
+            for _ in range(6):
+                if cleared >= clear_floor(n):
+                    break
+                redraw_checked(n, 1)
+                with tempfile.TemporaryDirectory() as tmp:
+                    os.symlink(os.path.abspath(out_folder), os.path.join(tmp, 'level'))
+                    cleared, line = playtest(tester, tmp, n)
+                print('  seed %d: %s' % (seeds[n], line), flush=True)
+                best = max(best, (cleared, seeds[n]), key=lambda b: b[0])
+            if seeds[n] != best[1]:
+                seeds[n] = best[1]
+                write(n)
+            if seeds[n] != start:
+                found[n] = seeds[n] - start + PLAYTEST_STEPS.get(n, 0)
+        if found:
+            print('PLAYTEST_STEPS = %r' % dict(sorted({**PLAYTEST_STEPS, **found}.items())))
+        if binary:
+            with tempfile.TemporaryDirectory() as tmp:
+                os.symlink(os.path.abspath(out_folder), os.path.join(tmp, 'level'))
+                _, report = check(binary, tmp)
+
     steps = {}
     for line in report.splitlines():
         if line.startswith('OK level/earth'):
