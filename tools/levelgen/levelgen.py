@@ -869,7 +869,7 @@ def clear_floor(n):
 
 
 # Seed steps the play-tester asked for (see --playtest), by level.
-PLAYTEST_STEPS = {}
+PLAYTEST_STEPS = {10: 1, 51: 2, 59: 1, 61: 1, 79: 2, 84: 1, 88: 1, 99: 1}
 
 
 def playtest(binary, folder, n):

@@ -6,6 +6,10 @@ measure of each.
     droidmaze --playtest > playtest.txt
     tools/levelgen/levels_table.py LAYOUTS check.txt playtest.txt > docs/levels.md
 
+playtest.txt may gather the lines of several runs (a level's line is the same
+whether it is played alone with --level or in the run of all hundred); the
+last line of each level counts.
+
 LAYOUTS is what tools/levelgen/levelgen.py prints at its end (one line per
 level: name, seed, layout, steps).
 """
@@ -27,13 +31,10 @@ def main():
         if m:
             robots[int(m.group(1))] = int(m.group(2))
             steps[int(m.group(1))] = int(m.group(3))
-    summary = ''
     for line in open(sys.argv[3]):
         m = re.match(r'level (\d\d) earth: cleared (\d+)/(\d+), median (\S+) frames, ([\d.]+) deaths per try', line)
         if m:
             results[int(m.group(1))] = (int(m.group(2)), int(m.group(3)), m.group(4), m.group(5))
-        if line.startswith('summary:'):
-            summary = line.strip()
 
     out = sys.stdout
     out.write('# The levels and how hard they are\n\n')
@@ -51,8 +52,12 @@ def main():
               'The generator draws again (with the next seed) any level that the simple\n'
               'player clears less often than its place allows: every try up to level 29,\n'
               'four of five up to 59, three up to 79, two up to 89 and one after.\n\n')
-    if summary:
-        out.write('Whole run: `%s`\n\n' % summary)
+    cleared = sum(r[0] for r in results.values())
+    tries = sum(r[1] for r in results.values())
+    deaths = sum(float(r[3]) * r[1] for r in results.values())
+    if tries:
+        out.write('All levels: %d of %d tries cleared (%d %%), %.2f deaths per try.\n\n' %
+                  (cleared, tries, 100 * cleared // tries, deaths / tries))
     out.write('| level | layout | robots | steps | cleared | median frames | deaths per try |\n')
     out.write('|---:|---|---:|---:|---:|---:|---:|\n')
     for n in range(100):
