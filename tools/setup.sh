@@ -6,6 +6,9 @@
 #   bash tools/setup.sh play [game options]   install, build, start the game
 #   bash tools/setup.sh test                  install, build, run every test
 #   bash tools/setup.sh deps [more packages]  install only
+#   bash tools/setup.sh web                   install, build the browser build
+#                                             into build-web/ (and the native
+#                                             build its data comes from)
 #
 # Packages are installed only when missing, with sudo when not run as root.
 # DROIDMAZE_BUILD_DIR chooses the build folder (default: build).
@@ -56,10 +59,26 @@ test)
     configure
     cmake --build "$build" -j"$jobs"
     cd "$build"
-    exec ctest --output-on-failure -j"$jobs"
+    # The browser test (label web) runs after the web build: ctest -L web.
+    exec ctest --output-on-failure -j"$jobs" -LE web
+    ;;
+web)
+    install_missing "${packages[@]}" emscripten chromium
+    configure
+    cmake --build "$build" -j"$jobs" --target droidmaze droidmaze-data
+    web_build=${DROIDMAZE_WEB_BUILD_DIR:-$here/build-web}
+    # Debian's emscripten runs its JavaScript optimiser with the node on
+    # PATH; a node that is not Debian's own looks for acorn only here.
+    export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+    emcmake cmake -S "$here" -B "$web_build" -DCMAKE_BUILD_TYPE=Release \
+        -DDROIDMAZE_NATIVE_DATA="$build/data" > /dev/null
+    cmake --build "$web_build" -j"$jobs"
+    echo "setup: the browser build is in $web_build. Serve it and open the page:"
+    echo "  (cd $web_build && python3 -m http.server 8000 --bind 127.0.0.1)"
+    echo "  http://127.0.0.1:8000/"
     ;;
 *)
-    echo "usage: bash tools/setup.sh play [game options] | test | deps [packages]" >&2
+    echo "usage: bash tools/setup.sh play [game options] | test | web | deps [packages]" >&2
     exit 2
     ;;
 esac

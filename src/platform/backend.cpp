@@ -9,10 +9,18 @@
 static BackendKind selectedKind = BackendKind::Headless;
 static const BackendOps* ops = &HeadlessBackend;
 
+// The window of this build: SDL2 on the desktop, the page's canvas in a
+// browser. Which one is compiled in is the build's choice, not the game's.
+#ifdef __EMSCRIPTEN__
+static const BackendOps* const WindowOps = &WebBackend;
+#else
+static const BackendOps* const WindowOps = &SdlBackend;
+#endif
+
 void SelectBackend(BackendKind kind)
 {
     selectedKind = kind;
-    ops = kind == BackendKind::Sdl ? &SdlBackend : &HeadlessBackend;
+    ops = kind == BackendKind::Sdl ? WindowOps : &HeadlessBackend;
 }
 
 BackendKind CurrentBackend() { return selectedKind; }

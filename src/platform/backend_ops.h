@@ -35,6 +35,7 @@ struct BackendOps {
 
 extern const BackendOps SdlBackend;
 extern const BackendOps HeadlessBackend;
+extern const BackendOps WebBackend;
 
 // The DirectInput code of an SDL scancode, 0 for keys the keyboard data
 // format has no code for.

@@ -2,6 +2,7 @@
 // rectangles and PCX pictures. Portable code; the backend (SDL2 or headless)
 // only presents the shown page, keeps the clock and delivers input.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int PageWidth = 640;

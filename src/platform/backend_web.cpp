@@ -1,0 +1,493 @@
+// The browser backend: the page's canvas shows the 640 x 480 page, the
+// keyboard comes from the page's key events as DirectInput codes, the clock
+// is performance.now(). The browser gives the game no thread of its own: the
+// game runs on the page's only thread and hands it back in every sleep
+// (emscripten_sleep), which is when key events arrive, the canvas is shown
+// and the sound output asks for samples. So the kit's 60 Hz timer runs from
+// the sleeps and the other backend calls, on the same thread as the game.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend_ops.h"
+#include "platform/kit.h"
+
+// The page (index.html) owns the canvas and its scaling; these small pieces
+// of script reach it.
+EM_JS(int, WebOpenCanvas, (), {
+    var canvas = document.getElementById('canvas');
+    if (!canvas) return 0;
+    canvas.width = 640;
+    canvas.height = 480;
+    var context = canvas.getContext('2d', {alpha : false});
+    if (!context) return 0;
+    Module.webCanvas = {context : context, image : context.createImageData(640, 480)};
+    if (Module.onCanvasOpened) Module.onCanvasOpened();
+    return 1;
+});
+
+EM_JS(void, WebCloseCanvas, (), { Module.webCanvas = null; });
+
+EM_JS(void, WebShowPixels, (const uint8_t* rgba), {
+    var screen = Module.webCanvas;
+    if (!screen) return;
+    screen.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+    screen.context.putImageData(screen.image, 0, 0);
+});
+
+// Keys typed into the page's buttons and file chooser stay theirs.
+EM_JS(int, WebGameHasFocus, (), {
+    var active = document.activeElement;
+    return !active || active === document.body || active.id === 'canvas' ? 1 : 0;
+});
+
+EM_JS(void, WebToggleFullScreen, (), {
+    if (Module.toggleFullScreen) Module.toggleFullScreen();
+});
+
+EM_JS(void, WebShowMessage, (const char* caption, const char* text), {
+    var message = UTF8ToString(caption) + ': ' + UTF8ToString(text);
+    if (Module.showMessage)
+        Module.showMessage(message);
+    else
+        alert(message);
+});
+
+// The mixer's output through Web Audio: a script processor asks for 2048
+// frames at a time, which the game's thread mixes when it next sleeps.
+// Browsers hold a page's sound until the player does something, so the
+// output starts suspended and the first key press resumes it.
+EM_JS(int, WebAudioOpen, (), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    var context;
+    try {
+        context = new Context({sampleRate : 44100, latencyHint : 'interactive'});
+    } catch (e) {
+        return 0;
+    }
+    if (context.sampleRate !== 44100) {
+        context.close();
+        return 0;
+    }
+    var node = context.createScriptProcessor(2048, 0, 2);
+    node.onaudioprocess = function(event) {
+        var left = event.outputBuffer.getChannelData(0);
+        var right = event.outputBuffer.getChannelData(1);
+        var frames = left.length;
+        var at = Module['_WebAudioPull'](frames);
+        if (!at) {
+            left.fill(0);
+            right.fill(0);
+            return;
+        }
+        var samples = HEAP16.subarray(at >> 1, (at >> 1) + frames * 2);
+        for (var i = 0; i < frames; ++i) {
+            left[i] = samples[2 * i] / 32768;
+            right[i] = samples[2 * i + 1] / 32768;
+        }
+    };
+    Module.webAudio = {context : context, node : node};
+    return 1;
+});
+
+EM_JS(void, WebAudioConnect, (), {
+    var audio = Module.webAudio;
+    if (audio) audio.node.connect(audio.context.destination);
+});
+
+EM_JS(void, WebAudioWake, (), {
+    var audio = Module.webAudio;
+    if (audio && audio.context.state === 'suspended') audio.context.resume();
+});
+
+EM_JS(int, WebAudioRunning, (), {
+    var audio = Module.webAudio;
+    return audio && audio.context.state === 'running' ? 1 : 0;
+});
+
+EM_JS(void, WebAudioClose, (), {
+    var audio = Module.webAudio;
+    if (!audio) return;
+    audio.node.onaudioprocess = null;
+    audio.node.disconnect();
+    audio.context.close();
+    Module.webAudio = null;
+});
+
+namespace {
+
+// DirectInput keyboard codes (the scan codes of the standard keyboard, the
+// extended keys at 0x80 + their second byte) by the browser's physical key
+// names, so that the keys sit where they do on the desktop whatever the
+// keyboard layout.
+struct KeyMapping {
+    const char* code;
+    uint8_t key;
+};
+const KeyMapping KeyTable[] = {
+    {"Escape", 0x01}, {"Digit1", 0x02}, {"Digit2", 0x03}, {"Digit3", 0x04}, {"Digit4", 0x05},
+    {"Digit5", 0x06}, {"Digit6", 0x07}, {"Digit7", 0x08}, {"Digit8", 0x09}, {"Digit9", 0x0A},
+    {"Digit0", 0x0B}, {"Minus", 0x0C}, {"Equal", 0x0D}, {"Backspace", 0x0E}, {"Tab", 0x0F},
+    {"KeyQ", 0x10}, {"KeyW", 0x11}, {"KeyE", 0x12}, {"KeyR", 0x13}, {"KeyT", 0x14},
+    {"KeyY", 0x15}, {"KeyU", 0x16}, {"KeyI", 0x17}, {"KeyO", 0x18}, {"KeyP", 0x19},
+    {"BracketLeft", 0x1A}, {"BracketRight", 0x1B}, {"Enter", 0x1C}, {"ControlLeft", 0x1D},
+    {"KeyA", 0x1E}, {"KeyS", 0x1F}, {"KeyD", 0x20}, {"KeyF", 0x21}, {"KeyG", 0x22},
+    {"KeyH", 0x23}, {"KeyJ", 0x24}, {"KeyK", 0x25}, {"KeyL", 0x26}, {"Semicolon", 0x27},
+    {"Quote", 0x28}, {"Backquote", 0x29}, {"ShiftLeft", 0x2A}, {"Backslash", 0x2B},
+    {"KeyZ", 0x2C}, {"KeyX", 0x2D}, {"KeyC", 0x2E}, {"KeyV", 0x2F}, {"KeyB", 0x30},
+    {"KeyN", 0x31}, {"KeyM", 0x32}, {"Comma", 0x33}, {"Period", 0x34}, {"Slash", 0x35},
+    {"ShiftRight", 0x36}, {"NumpadMultiply", 0x37}, {"AltLeft", 0x38}, {"Space", 0x39},
+    {"CapsLock", 0x3A}, {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E},
+    {"F5", 0x3F}, {"F6", 0x40}, {"F7", 0x41}, {"F8", 0x42}, {"F9", 0x43},
+    {"F10", 0x44}, {"NumLock", 0x45}, {"ScrollLock", 0x46}, {"Numpad7", 0x47}, {"Numpad8", 0x48},
+    {"Numpad9", 0x49}, {"NumpadSubtract", 0x4A}, {"Numpad4", 0x4B}, {"Numpad5", 0x4C},
+    {"Numpad6", 0x4D}, {"NumpadAdd", 0x4E}, {"Numpad1", 0x4F}, {"Numpad2", 0x50},
+    {"Numpad3", 0x51}, {"Numpad0", 0x52}, {"NumpadDecimal", 0x53}, {"IntlBackslash", 0x56},
+    {"F11", 0x57}, {"F12", 0x58}, {"NumpadEnter", 0x9C}, {"ControlRight", 0x9D},
+    {"NumpadDivide", 0xB5}, {"PrintScreen", 0xB7}, {"AltRight", 0xB8}, {"Pause", 0xC5},
+    {"Home", 0xC7}, {"ArrowUp", 0xC8}, {"PageUp", 0xC9}, {"ArrowLeft", 0xCB},
+    {"ArrowRight", 0xCD}, {"End", 0xCF}, {"ArrowDown", 0xD0}, {"PageDown", 0xD1},
+    {"Insert", 0xD2}, {"Delete", 0xD3}, {"MetaLeft", 0xDB}, {"MetaRight", 0xDC},
+    {"ContextMenu", 0xDD},
+};
+
+// Keys whose browser default (scrolling, leaving the page, moving the focus,
+// quick find) would fight the game.
+const uint8_t SuppressedKeys[] = {0x01, 0x0E, 0x0F, 0x28, 0x35, 0x39, 0xC7, 0xC8,
+                                  0xC9, 0xCB, 0xCD, 0xCF, 0xD0, 0xD1};
+constexpr uint8_t KeyF11 = 0x57;
+
+constexpr int EventRoom = 64;
+constexpr uint32_t SpinPollMs = 10;
+
+bool windowOpen;
+uint8_t heldKeys[256];
+PlatformEvent events[EventRoom];
+int eventRead;
+int eventWrite;
+int mouseDx;
+int mouseDy;
+int mouseButtons;
+
+double clockStart;
+bool clockStarted;
+// True once the game has slept since the last keyboard read: a screen loop
+// that reads the keyboard without ever sleeping would hold the page's only
+// thread, so such a loop is made to poll instead.
+bool sleptSinceRead = true;
+
+void (*timerCallback)();
+int timerHz;
+double timerStart;
+uint64_t timerCalls;
+
+// The one output the page has.
+constexpr AudioDevice WebAudioDevice = 1;
+constexpr int MixRate = 44100;
+constexpr int MaxPullFrames = 8192;
+AudioPull audioPull;
+bool audioConnected;
+int16_t pulledFrames[MaxPullFrames * 2];
+// While the browser holds the output, the mixer is still moved on by the
+// clock, so sounds end on time and nothing stale plays once it starts.
+double silentAudioLast;
+uint64_t silentAudioRemainder;
+
+uint32_t colourOf[65536];
+bool coloursReady;
+uint32_t rgbaPage[PageWidth * PageHeight];
+
+int KeyOfCode(const char* code)
+{
+    for (const KeyMapping& m : KeyTable)
+        if (std::strcmp(m.code, code) == 0) return m.key;
+    return 0;
+}
+
+bool Suppressed(int key)
+{
+    for (uint8_t k : SuppressedKeys)
+        if (k == key) return true;
+    return false;
+}
+
+void QueueEvent(PlatformEventType type, int code)
+{
+    const int next = (eventWrite + 1) % EventRoom;
+    if (next == eventRead) return;  // a player cannot type 64 keys between two frames
+    events[eventWrite].type = type;
+    events[eventWrite].code = code;
+    eventWrite = next;
+}
+
+double Now()
+{
+    if (!clockStarted) {
+        clockStart = emscripten_get_now();
+        clockStarted = true;
+    }
+    return emscripten_get_now() - clockStart;
+}
+
+// The timer's calls keep to a grid of 1/hz seconds from its start, as the
+// desktop's timer thread does. After a long stall (a hidden tab) the missed
+// calls are dropped rather than run in a burst.
+void RunDueTimer()
+{
+    if (timerCallback == nullptr) return;
+    const double elapsed = Now() - timerStart;
+    const uint64_t due = uint64_t(elapsed * timerHz / 1000.0);
+    if (due > timerCalls + uint64_t(timerHz)) timerCalls = due - 1;
+    while (timerCalls < due && timerCallback != nullptr) {
+        ++timerCalls;
+        timerCallback();
+    }
+}
+
+void AdvanceSilentAudio()
+{
+    if (audioPull == nullptr || !audioConnected) return;
+    const double now = Now();
+    if (WebAudioRunning()) {
+        silentAudioLast = now;
+        return;
+    }
+    const double elapsed = now - silentAudioLast;
+    silentAudioLast = now;
+    if (elapsed <= 0) return;
+    // A stall of more than a second is not made up for: a hidden page sleeps.
+    const uint64_t micros = elapsed > 1000.0 ? 1000000u : uint64_t(elapsed * 1000.0);
+    const uint64_t total = silentAudioRemainder + micros * MixRate;
+    uint64_t frames = total / 1000000u;
+    silentAudioRemainder = total % 1000000u;
+    while (frames > 0) {
+        const int chunk = frames > MaxPullFrames ? MaxPullFrames : int(frames);
+        audioPull(pulledFrames, chunk);
+        frames -= uint64_t(chunk);
+    }
+}
+
+void WebSleep(uint32_t ms)
+{
+    emscripten_sleep(ms);
+    sleptSinceRead = true;
+    RunDueTimer();
+    AdvanceSilentAudio();
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*)
+{
+    const int key = KeyOfCode(e->code);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && key == KeyF11) {
+        WebToggleFullScreen();
+        return EM_TRUE;
+    }
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) WebAudioWake();
+    if (key == 0) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        heldKeys[key] = 0x80;
+        QueueEvent(PlatformEventType::KeyDown, key);
+    } else {
+        heldKeys[key] = 0;
+    }
+    return Suppressed(key) && WebGameHasFocus() ? EM_TRUE : EM_FALSE;
+}
+
+// Key releases are not seen once the page loses the focus, so nothing stays
+// held across it.
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*)
+{
+    if (type == EMSCRIPTEN_EVENT_BLUR) {
+        std::memset(heldKeys, 0, sizeof heldKeys);
+        mouseButtons = 0;
+        QueueEvent(PlatformEventType::Deactivate, 0);
+    } else {
+        QueueEvent(PlatformEventType::Activate, 0);
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*)
+{
+    QueueEvent(e->hidden ? PlatformEventType::Deactivate : PlatformEventType::Activate, 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*)
+{
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        mouseDx += int(e->movementX);
+        mouseDy += int(e->movementY);
+    }
+    // The page numbers the buttons left 1, right 2, middle 4, as the game does.
+    mouseButtons = e->buttons & 7;
+    return EM_FALSE;
+}
+
+void SetCallbacks(bool on)
+{
+    const char* const page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_blur_callback(page, nullptr, EM_TRUE, on ? OnFocus : nullptr);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, on ? OnFocus : nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? OnVisibility : nullptr);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback("#canvas", nullptr, EM_TRUE, on ? OnMouse : nullptr);
+}
+
+// RGB565 to the canvas's bytes red, green, blue, alpha, the low bits filled
+// from the high ones as the screenshots do.
+void BuildColours()
+{
+    if (coloursReady) return;
+    for (uint32_t v = 0; v < 65536; ++v) {
+        const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        const uint32_t red = (r << 3) | (r >> 2), green = (g << 2) | (g >> 4), blue = (b << 3) | (b >> 2);
+        colourOf[v] = red | (green << 8) | (blue << 16) | 0xFF000000u;  // little-endian bytes
+    }
+    coloursReady = true;
+}
+
+bool WebOpenWindow(const WindowSettings&)
+{
+    if (windowOpen) return true;
+    BuildColours();
+    if (!WebOpenCanvas()) {
+        std::fprintf(stderr, "droidmaze: the page has no canvas to draw on\n");
+        return false;
+    }
+    eventRead = eventWrite = 0;
+    std::memset(heldKeys, 0, sizeof heldKeys);
+    SetCallbacks(true);
+    windowOpen = true;
+    return true;
+}
+
+void WebCloseWindow()
+{
+    if (!windowOpen) return;
+    SetCallbacks(false);
+    WebCloseCanvas();
+    windowOpen = false;
+}
+
+bool WebNextEvent(PlatformEvent* event, bool wait)
+{
+    RunDueTimer();
+    for (;;) {
+        if (eventRead != eventWrite) {
+            if (event != nullptr) *event = events[eventRead];
+            eventRead = (eventRead + 1) % EventRoom;
+            return true;
+        }
+        if (!wait || !windowOpen) return false;
+        WebSleep(SpinPollMs);
+    }
+}
+
+void WebReadKeyboard(uint8_t keys[256])
+{
+    if (!sleptSinceRead) WebSleep(SpinPollMs);
+    sleptSinceRead = false;
+    RunDueTimer();
+    std::memcpy(keys, heldKeys, 256);
+}
+
+void WebReadMouse(int* dx, int* dy, int* buttons)
+{
+    *dx = mouseDx;
+    *dy = mouseDy;
+    *buttons = mouseButtons;
+    mouseDx = mouseDy = 0;
+}
+
+void WebPresent(const uint16_t* pixels)
+{
+    if (!windowOpen || pixels == nullptr) return;
+    for (int i = 0; i < PageWidth * PageHeight; ++i) rgbaPage[i] = colourOf[pixels[i]];
+    WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage));
+    RunDueTimer();
+}
+
+uint32_t WebTicks()
+{
+    RunDueTimer();
+    return uint32_t(uint64_t(Now()));
+}
+
+void WebStartTimer(void (*callback)(), int hz)
+{
+    timerCallback = hz > 0 ? callback : nullptr;
+    timerHz = hz;
+    timerStart = Now();
+    timerCalls = 0;
+}
+
+void WebStopTimer() { timerCallback = nullptr; }
+
+void WebMessageBox(const char* caption, const char* text)
+{
+    caption = caption ? caption : "";
+    text = text ? text : "";
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    WebShowMessage(caption, text);
+}
+
+AudioDevice WebOpenAudio(AudioPull pull)
+{
+    if (audioPull != nullptr || pull == nullptr || !WebAudioOpen()) return 0;
+    audioPull = pull;
+    audioConnected = false;
+    silentAudioLast = Now();
+    silentAudioRemainder = 0;
+    return WebAudioDevice;
+}
+
+void WebResumeAudio(AudioDevice device)
+{
+    if (device != WebAudioDevice || audioPull == nullptr || audioConnected) return;
+    WebAudioConnect();
+    audioConnected = true;
+    silentAudioLast = Now();
+}
+
+// The output pulls only while the game sleeps, never inside a mix, so
+// closing needs no wait.
+void WebCloseAudio(AudioDevice device)
+{
+    if (device != WebAudioDevice || audioPull == nullptr) return;
+    WebAudioClose();
+    audioPull = nullptr;
+    audioConnected = false;
+}
+
+void WebEndAudio() {}
+
+bool WebAudioWallClock(uint64_t* microseconds)
+{
+    *microseconds = uint64_t(Now() * 1000.0);
+    return true;
+}
+
+}  // namespace
+
+// The script processor's request: frames of the mix, or 0 for silence.
+extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* WebAudioPull(int frames)
+{
+    if (audioPull == nullptr || !audioConnected || frames <= 0 || frames > MaxPullFrames) return nullptr;
+    audioPull(pulledFrames, frames);
+    silentAudioLast = Now();
+    return pulledFrames;
+}
+
+const BackendOps WebBackend = {
+    WebOpenWindow,  WebCloseWindow,  WebNextEvent,  WebReadKeyboard, WebReadMouse,
+    WebPresent,     WebTicks,        WebSleep,      WebStartTimer,   WebStopTimer,
+    WebMessageBox,  WebOpenAudio,    WebResumeAudio, WebCloseAudio,  WebEndAudio,
+    WebAudioWallClock,
+};
