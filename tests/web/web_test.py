@@ -31,13 +31,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHROMIUM = os.environ.get('DROIDMAZE_CHROMIUM') or shutil.which('chromium') or shutil.which('chromium-browser')
 # The browser's window: the page scales the 640 x 480 canvas by 2 in it.
 VIEW_WIDTH, VIEW_HEIGHT = 1400, 1040
-# Paced play runs in real time (80 ms a frame); the longest case has ~130 frames.
+# Paced play runs in real time (80 ms a frame, the title about 6 s); the
+# longest case has ~130 frames.
 CASE_SECONDS = 90
 
 
 # Each case: a name, its key script, the query's other options, the native
 # options alike, and whether it runs in the user folder the previous case left.
 CASES = [
+    ('title', 'title.keys', 'level=0', ['--level', '0'], False),
     ('walk', 'walk.keys', 'no-title', ['--no-title'], False),
     ('fight', 'fight.keys', 'no-title&level=5', ['--no-title', '--level', '5'], False),
     ('editor', 'editor.keys', 'no-title', ['--no-title'], False),
@@ -348,7 +350,7 @@ def main():
         if 'reload' in grids:
             fresh = os.path.join(work, 'fresh')
             os.makedirs(fresh)
-            untouched, _ = play_native(native_build, fresh, 'walk.keys', CASES[3][3], work, 'untouched')
+            untouched, _ = play_native(native_build, fresh, 'walk.keys', CASES[-1][3], work, 'untouched')
             if json.loads(untouched)['grid'] == grids['reload']:
                 failures += 1
                 print('reload  FAILED: the reloaded page played the level as shipped, not as the editor saved it')
