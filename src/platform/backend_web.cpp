@@ -278,6 +278,17 @@ void WebSleep(uint32_t ms)
     AdvanceSilentAudio();
 }
 
+// A page's timers never fire early, so the sleep ends on the tick or just
+// after it, with no spinning on the page's only thread.
+void WebSleepUntil(uint32_t tick)
+{
+    for (;;) {
+        const int32_t ahead = int32_t(tick - uint32_t(uint64_t(Now())));
+        if (ahead <= 0) return;
+        WebSleep(uint32_t(ahead));
+    }
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*)
 {
     const int key = KeyOfCode(e->code);
@@ -487,7 +498,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* WebAudioPull(int frames)
 
 const BackendOps WebBackend = {
     WebOpenWindow,  WebCloseWindow,  WebNextEvent,  WebReadKeyboard, WebReadMouse,
-    WebPresent,     WebTicks,        WebSleep,      WebStartTimer,   WebStopTimer,
+    WebPresent,     WebTicks,        WebSleep,      WebSleepUntil,   WebStartTimer,   WebStopTimer,
     WebMessageBox,  WebOpenAudio,    WebResumeAudio, WebCloseAudio,  WebEndAudio,
     WebAudioWallClock,
 };
