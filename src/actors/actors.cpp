@@ -27,12 +27,6 @@ constexpr int PlayfieldEdge = 180;
 
 constexpr int BeamLimit = 2000;
 
-// The number of table entries to step, kept inside the table.
-int ActorsInUse() {
-    if (Play.ActorCount < 0) return 0;
-    return Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount;
-}
-
 void ResetPart(ActorPart& part) {
     part.facing = 5;
     part.angle = 45;
@@ -60,7 +54,8 @@ void ReadPlayerInput() {
 // The player traces its aiming line while the laser is ready, and only the
 // shot's first two frames while it is busy.
 bool MayTraceBeam(int k, const ActorPart& lower) {
-    if (lower.x + 22 <= PlayfieldEdge || lower.y + 17 <= PlayfieldEdge) return false;
+    const WorldPoint centre = ActorCentre(lower);
+    if (centre.x <= PlayfieldEdge || centre.y <= PlayfieldEdge) return false;
     if (lower.state >= ActorStates::Destroyed) return false;
     const ActorPart& player = Play.ActorTable[0].lower;
     return k >= 1 || player.laser == LaserStates::Ready || (player.laser > LaserStates::Ready && player.frame <= 1);
@@ -117,19 +112,19 @@ void StepOneActor(int k) {
 
 void PlacePlayer(int column, int row) {
     Actor& player = Play.ActorTable[0];
-    player.upper.x = column * 20 - 11;
-    player.upper.y = row * 20 - 41;
-    player.lower.x = column * 20 - 12;
-    player.lower.y = row * 20 - 10;
+    player.upper.x = column * CellSize - 11;
+    player.upper.y = row * CellSize - 41;
+    player.lower.x = column * CellSize - 12;
+    player.lower.y = row * CellSize - 10;
 }
 
 void PlaceRobot(int index, int column, int row) {
     if (index < 2 || index >= MaxActors) return;
     Actor& robot = Play.ActorTable[index];
-    robot.lower.x = column * 20 - 12;
-    robot.lower.y = row * 20 - 7;
-    robot.upper.x = column * 20 - 12;
-    robot.upper.y = row * 20 - 15;
+    robot.lower.x = column * CellSize - 12;
+    robot.lower.y = row * CellSize - 7;
+    robot.upper.x = column * CellSize - 12;
+    robot.upper.y = row * CellSize - 15;
     Play.ActorCount = static_cast<int8_t>(index + 1);
 }
 

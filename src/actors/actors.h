@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/level.h"
+
 struct ActorPart {
     int32_t x;
     int32_t y;
@@ -23,7 +25,21 @@ struct ActorPart {
 // on screen); the player's P key leaves its character, 'p' - '0' = 64, which
 // is no direction.
 namespace MoveCodes {
-enum : int32_t { Stand = 0, FirstDirection = 1, LastDirection = 8, Directions = 9, PKey = 'p' - '0' };
+enum : int32_t {
+    Stand = 0,
+    North = 1,
+    NorthWest = 2,
+    West = 3,
+    SouthWest = 4,
+    South = 5,
+    SouthEast = 6,
+    East = 7,
+    NorthEast = 8,
+    FirstDirection = North,
+    LastDirection = NorthEast,
+    Directions = 9,
+    PKey = 'p' - '0',
+};
 }
 
 // ActorPart.state.
@@ -42,6 +58,19 @@ struct Actor {
 };
 
 constexpr int MaxActors = 26;
+
+struct WorldPoint {
+    int32_t x, y;
+};
+
+// An actor's centre, measured from its lower part: the point that stands in
+// a cell, raises the alarm and is hit by beams.
+constexpr int32_t CentreOffsetX = 22;
+constexpr int32_t CentreOffsetY = 17;
+inline WorldPoint ActorCentre(const ActorPart& lower) { return {lower.x + CentreOffsetX, lower.y + CentreOffsetY}; }
+// The cell the actor's centre is in.
+inline int32_t CentreColumn(const ActorPart& lower) { return (lower.x + CentreOffsetX) / CellSize; }
+inline int32_t CentreRow(const ActorPart& lower) { return (lower.y + CentreOffsetY) / CellSize; }
 
 // Destroyed robots are parked at this lower position, in cell (2, 2) of the
 // holding area (columns 0..15, rows 0..9).

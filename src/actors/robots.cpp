@@ -39,14 +39,14 @@ struct Neighbour {
     uint32_t horizontalMask, verticalMask;
 };
 static constexpr Neighbour Neighbours[8] = {
-    {1, 0, 7, 0, 0},              // east
-    {1, -1, 8, 0x6000, 0x9000},   // north-east
-    {0, -1, 1, 0, 0},             // north
-    {-1, -1, 2, 0xA000, 0x5000},  // north-west
-    {-1, 0, 3, 0, 0},             // west
-    {-1, 1, 4, 0x9000, 0x6000},   // south-west
-    {0, 1, 5, 0, 0},              // south
-    {1, 1, 6, 0x5000, 0xA000},    // south-east
+    {1, 0, MoveCodes::East, 0, 0},
+    {1, -1, MoveCodes::NorthEast, 0x6000, 0x9000},
+    {0, -1, MoveCodes::North, 0, 0},
+    {-1, -1, MoveCodes::NorthWest, 0xA000, 0x5000},
+    {-1, 0, MoveCodes::West, 0, 0},
+    {-1, 1, MoveCodes::SouthWest, 0x9000, 0x6000},
+    {0, 1, MoveCodes::South, 0, 0},
+    {1, 1, MoveCodes::SouthEast, 0x5000, 0xA000},
 };
 
 // Beyond the map edge every cell reads as a solid pillar with no distance,
@@ -64,9 +64,6 @@ static bool InRegion(int column, int row) {
     return column >= RegionFirstColumn && column < GridColumns && row >= RegionFirstRow && row < GridRows;
 }
 
-static int CellColumn(const ActorPart& part) { return (part.x + 22) / 20; }
-static int CellRow(const ActorPart& part) { return (part.y + 17) / 20; }
-
 static void ClearRegion() {
     for (int column = RegionFirstColumn; column < GridColumns; ++column)
         for (int row = RegionFirstRow; row < GridRows; ++row) Cell(column, row) &= CellCodeMask;
@@ -79,8 +76,8 @@ static void FillHoldingArea() {
 
 // The robot's centre lies 9..11 pixels from its cell's left and top edges.
 static int32_t AtMiddle(const ActorPart& me) {
-    const int left = CellColumn(me) * 20;
-    const int top = CellRow(me) * 20;
+    const int left = CentreColumn(me) * CellSize;
+    const int top = CentreRow(me) * CellSize;
     return left > me.x + 10 && left < me.x + 14 && top > me.y + 5 && top < me.y + 9;
 }
 
@@ -95,20 +92,20 @@ struct Lookahead {
 };
 
 static Lookahead LookFrom(const ActorPart& part) {
-    return {(part.x + 22) / 20, (part.y + 17) / 20, (part.x + 25) / 20,
-            (part.x + 19) / 20, (part.y + 14) / 20, (part.y + 20) / 20, part.move};
+    return {CentreColumn(part),         CentreRow(part),           (part.x + 25) / CellSize,
+            (part.x + 19) / CellSize, (part.y + 14) / CellSize, (part.y + 20) / CellSize, part.move};
 }
 
 static bool Enters(const Lookahead& a, int column, int row) {
     switch (a.move) {
-        case 3: return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row;
-        case 4: return (a.x == column + 1 && a.y == row - 1) || (a.xPlus == column + 1 && a.yMinus == row - 1);
-        case 5: return a.x == column && (a.y == row - 1 || a.yMinus == row - 1);
-        case 6: return (a.x == column - 1 && a.y == row - 1) || (a.xMinus == column - 1 && a.yMinus == row - 1);
-        case 7: return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row;
-        case 8: return (a.x == column - 1 && a.y == row + 1) || (a.xMinus == column - 1 && a.yPlus == row + 1);
-        case 1: return a.x == column && (a.y == row + 1 || a.yPlus == row + 1);
-        case 2: return (a.x == column + 1 && a.y == row + 1) || (a.xPlus == column + 1 && a.yPlus == row + 1);
+        case MoveCodes::West: return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row;
+        case MoveCodes::SouthWest: return (a.x == column + 1 && a.y == row - 1) || (a.xPlus == column + 1 && a.yMinus == row - 1);
+        case MoveCodes::South: return a.x == column && (a.y == row - 1 || a.yMinus == row - 1);
+        case MoveCodes::SouthEast: return (a.x == column - 1 && a.y == row - 1) || (a.xMinus == column - 1 && a.yMinus == row - 1);
+        case MoveCodes::East: return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row;
+        case MoveCodes::NorthEast: return (a.x == column - 1 && a.y == row + 1) || (a.xMinus == column - 1 && a.yPlus == row + 1);
+        case MoveCodes::North: return a.x == column && (a.y == row + 1 || a.yPlus == row + 1);
+        case MoveCodes::NorthWest: return (a.x == column + 1 && a.y == row + 1) || (a.xPlus == column + 1 && a.yPlus == row + 1);
         default: return false;
     }
 }
@@ -133,60 +130,46 @@ bool CellFree(int column, int row) {
     return count == 0;
 }
 
-// The diagonal tests look for an actor crossing the same corner the other way.
-static bool ComingDown(const Lookahead& a, int column, int row, int32_t move) {
-    return a.x == column && (a.y == row + 1 || a.yPlus == row + 1) && a.move == move;
+// A diagonal step crosses a corner of its target cell, and waits while
+// another actor crosses the same corner the other way: one entering the
+// target from the next row (south or north), one from the next column (west
+// or east), each on the diagonal that crosses this one.
+struct Crossing {
+    int32_t move;  // the diagonal asked about
+    int dy;        // the row the other comes from: +1 south, -1 north
+    int32_t verticalMove;
+    int dx;  // the column the other comes from: -1 west, +1 east
+    int32_t horizontalMove;
+};
+static constexpr Crossing Crossings[] = {
+    {MoveCodes::NorthEast, 1, MoveCodes::NorthWest, -1, MoveCodes::SouthEast},
+    {MoveCodes::NorthWest, 1, MoveCodes::NorthEast, 1, MoveCodes::SouthWest},
+    {MoveCodes::SouthWest, -1, MoveCodes::SouthEast, 1, MoveCodes::NorthWest},
+    {MoveCodes::SouthEast, -1, MoveCodes::SouthWest, -1, MoveCodes::NorthEast},
+};
+
+// The other is in the target's column, one row away or three pixels short of it.
+static bool ComingFromRow(const Lookahead& a, int column, int row, int dy, int32_t move) {
+    const int ahead = dy > 0 ? a.yPlus : a.yMinus;
+    return a.x == column && (a.y == row + dy || ahead == row + dy) && a.move == move;
 }
-static bool ComingUp(const Lookahead& a, int column, int row, int32_t move) {
-    return a.x == column && (a.y == row - 1 || a.yMinus == row - 1) && a.move == move;
-}
-static bool ComingFromWest(const Lookahead& a, int column, int row, int32_t move) {
-    return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row && a.move == move;
-}
-static bool ComingFromEast(const Lookahead& a, int column, int row, int32_t move) {
-    return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row && a.move == move;
+// The other is in the target's row, one column away or three pixels short of it.
+static bool ComingFromColumn(const Lookahead& a, int column, int row, int dx, int32_t move) {
+    const int ahead = dx < 0 ? a.xMinus : a.xPlus;
+    return (a.x == column + dx || ahead == column + dx) && a.y == row && a.move == move;
 }
 
-bool DiagonalFreeNE(int column, int row) {
-    if (Play.FieldRebuildActive != 0) return true;
-    const int count = CountOthers([&](const Lookahead& a) {
-        return ComingDown(a, column, row, 2) || ComingFromWest(a, column, row, 6);
-    });
-    return count == 0;
-}
-
-bool DiagonalFreeNW(int column, int row) {
-    if (Play.FieldRebuildActive != 0) return true;
-    const int count = CountOthers([&](const Lookahead& a) {
-        return ComingDown(a, column, row, 8) || ComingFromEast(a, column, row, 4);
-    });
-    return count == 0;
-}
-
-bool DiagonalFreeSW(int column, int row) {
-    if (Play.FieldRebuildActive != 0) return true;
-    const int count = CountOthers([&](const Lookahead& a) {
-        return ComingUp(a, column, row, 6) || ComingFromEast(a, column, row, 2);
-    });
-    return count == 0;
-}
-
-bool DiagonalFreeSE(int column, int row) {
-    if (Play.FieldRebuildActive != 0) return true;
-    const int count = CountOthers([&](const Lookahead& a) {
-        return ComingUp(a, column, row, 4) || ComingFromWest(a, column, row, 8);
-    });
-    return count == 0;
-}
-
-static bool DiagonalFree(int32_t move, int column, int row) {
-    switch (move) {
-        case 8: return DiagonalFreeNE(column, row);
-        case 2: return DiagonalFreeNW(column, row);
-        case 4: return DiagonalFreeSW(column, row);
-        case 6: return DiagonalFreeSE(column, row);
-        default: return true;
+bool DiagonalFree(int32_t move, int column, int row) {
+    for (const Crossing& crossing : Crossings) {
+        if (crossing.move != move) continue;
+        if (Play.FieldRebuildActive != 0) return true;
+        const int count = CountOthers([&](const Lookahead& a) {
+            return ComingFromRow(a, column, row, crossing.dy, crossing.verticalMove) ||
+                   ComingFromColumn(a, column, row, crossing.dx, crossing.horizontalMove);
+        });
+        return count == 0;
     }
+    return true;  // a straight step crosses no corner
 }
 
 // ---------------------------------------------------------------------------
@@ -289,10 +272,10 @@ static bool GrowField(int robotColumn, int robotRow) {
 
 void BuildPathField() {
     ActorPart& me = Current().lower;
-    const int robotColumn = CellColumn(me);
-    const int robotRow = CellRow(me);
-    const int alarmColumn = Play.AlarmPoint.x / 20;
-    const int alarmRow = Play.AlarmPoint.y / 20;
+    const int robotColumn = CentreColumn(me);
+    const int robotRow = CentreRow(me);
+    const int alarmColumn = Play.AlarmPoint.x / CellSize;
+    const int alarmRow = Play.AlarmPoint.y / CellSize;
     if (InGrid(alarmColumn, alarmRow)) Cell(alarmColumn, alarmRow) |= 1;
 
     if (GrowField(robotColumn, robotRow)) {
@@ -319,7 +302,7 @@ void BuildPathField() {
 bool AnyRobotNearTarget() {
     for (int k = 1; k < Play.ActorCount; ++k) {
         const ActorPart& part = Play.ActorTable[k].lower;
-        if (DistanceAt(CellColumn(part), CellRow(part)) <= 2) return true;
+        if (DistanceAt(CentreColumn(part), CentreRow(part)) <= 2) return true;
     }
     return false;
 }
@@ -344,8 +327,8 @@ static void SpoilField() {
     for (uint32_t& word : Play.MapGrid) word &= SpoilMapMask;
     for (int k = 1; k < Play.ActorCount; ++k) {
         const ActorPart& part = Play.ActorTable[k].lower;
-        const int column = CellColumn(part);
-        const int row = CellRow(part);
+        const int column = CentreColumn(part);
+        const int row = CentreRow(part);
         if (InGrid(column, row)) Cell(column, row) &= SpoilRobotCellMask;
     }
 }
@@ -367,10 +350,10 @@ static void RebuildStep() {
     Actor& actor = Current();
     ActorPart& me = actor.lower;
     if (Play.CurrentActor == 1) ClearRegion();
-    const int column = CellColumn(me);
-    const int row = CellRow(me);
-    me.x = column * 20 - 12;
-    me.y = row * 20 - 7;
+    const int column = CentreColumn(me);
+    const int row = CentreRow(me);
+    me.x = column * CellSize - 12;
+    me.y = row * CellSize - 7;
     actor.upper.x = me.x;
     actor.upper.y = me.y - 8;
     me.atCell = 1;
@@ -400,8 +383,8 @@ static void OrdinaryStep() {
         }
         return;
     }
-    const int column = CellColumn(me);
-    const int row = CellRow(me);
+    const int column = CentreColumn(me);
+    const int row = CentreRow(me);
     Play.FieldLevel = DistanceAt(column, row);
     StepAlongField(column, row, -1);
     me.atCell = AtMiddle(me);

@@ -2,9 +2,8 @@
 #pragma once
 #include <cstdint>
 
-struct WorldPoint {
-    int32_t x, y;
-};
+#include "actors/actors.h"
+
 struct GridCell {
     int32_t column, row;
 };
@@ -13,10 +12,9 @@ void ThinkRobot();
 void BuildPathField();
 GridCell StepAlongField(int column, int row, int delta);
 bool CellFree(int column, int row);
-bool DiagonalFreeNE(int column, int row);
-bool DiagonalFreeNW(int column, int row);
-bool DiagonalFreeSW(int column, int row);
-bool DiagonalFreeSE(int column, int row);
+// Whether a diagonal move into (column, row) may cross the corner now; any
+// other move crosses none.
+bool DiagonalFree(int32_t move, int column, int row);
 bool AnyRobotNearTarget();
 bool NoRobotFiring();
 void StartScan();

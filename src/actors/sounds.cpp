@@ -22,12 +22,9 @@ int Abs(int value) { return value < 0 ? -value : value; }
 
 bool FootstepFrame(int frame) { return frame == 5 || frame == 11 || frame == 17 || frame == 23; }
 
-// The robot's legs inside the view, with a margin so that steps are not
-// heard from a robot only just at the edge.
-bool RobotOnScreen(const ActorPart& lower) {
-    return Play.CameraX + 10 < lower.x && lower.x < Play.CameraX + 310 && Play.CameraY + 10 < lower.y - 10 &&
-           lower.y - 10 < Play.CameraY + 190;
-}
+// The robot's legs inside the view, where they are drawn, so that steps are
+// not heard from a robot only just at the edge.
+bool RobotOnScreen(const ActorPart& lower) { return InView(lower.x, lower.y - 10); }
 
 }  // namespace
 

@@ -106,7 +106,7 @@ const char* FormatStateLine(uint64_t frame, std::size_t* length) {
     Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", Play.FieldRebuildRequest, Play.FieldRebuildActive, Play.EditCursorColumn,
         Play.EditCursorRow, Play.EditObject);
     Put(",\"actors\":[");
-    const int count = Play.ActorCount < 0 ? 0 : (Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount);
+    const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
         Put(i ? ",[" : "[");
         PutActorPart(Play.ActorTable[i].upper, false);

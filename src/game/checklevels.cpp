@@ -27,8 +27,8 @@
 namespace {
 
 constexpr int MaxRobots = MaxActors - 2;
-constexpr int WorldWidth = GridColumns * 20;
-constexpr int WorldHeight = GridRows * 20;
+constexpr int WorldWidth = GridColumns * CellSize;
+constexpr int WorldHeight = GridRows * CellSize;
 
 LevelVerdict Fail(LevelVerdict verdict, const char* format, ...) {
     verdict.ok = false;
@@ -227,7 +227,7 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     }
     int leakX = 0, leakY = 0;
     if (!FieldClosed(seeds, &leakX, &leakY))
-        return Fail(verdict, "the field is not closed: a beam gets out near cell (%d, %d)", leakX / 20, leakY / 20);
+        return Fail(verdict, "the field is not closed: a beam gets out near cell (%d, %d)", leakX / CellSize, leakY / CellSize);
 
     StartLevel(text, size);
     verdict.steps = StepsToTransporter(player.lower.x, player.lower.y);
@@ -238,7 +238,7 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     for (int k = 2; k < Play.ActorCount; ++k) {
         Play.CurrentActor = static_cast<int8_t>(k);
         const ActorPart& robot = Play.ActorTable[k].lower;
-        const int column = (robot.x + 22) / 20, row = (robot.y + 17) / 20;
+        const int column = CentreColumn(robot), row = CentreRow(robot);
         if (column <= 15 || row <= 9 || column >= GridColumns || row >= GridRows)
             return Fail(verdict, "robot %d at cell (%d, %d) stands outside the path field", k - 1, column, row);
         BuildPathField();
@@ -254,7 +254,7 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
         UpdateFacing();
         TraceBeam(BeamDrawMode, 2000, robot.x + 24, robot.y + 17, robot.angle);
         if (robot.laser != LaserStates::Ready) {
-            const int column = (robot.x + 22) / 20, row = (robot.y + 17) / 20;
+            const int column = CentreColumn(robot), row = CentreRow(robot);
             return Fail(verdict, "robot %d at cell (%d, %d) has the player in its first aiming line", k - 1, column, row);
         }
     }

@@ -71,8 +71,7 @@ struct ScreenMap {
 };
 
 ScreenMap MakeScreenMap(const ActorPart& shooter) {
-    const int32_t cx = shooter.x + 22;
-    const int32_t cy = shooter.y + 17;
+    const auto [cx, cy] = ActorCentre(shooter);
     return {2 * (cx - Play.CameraX) - cx, 2 * (cy - Play.CameraY) - cy - 40};
 }
 

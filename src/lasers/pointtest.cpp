@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int32_t WorldWidth = GridColumns * 20;
-constexpr int32_t WorldHeight = GridRows * 20;
+constexpr int32_t WorldWidth = GridColumns * CellSize;
+constexpr int32_t WorldHeight = GridRows * CellSize;
 
 // The kind of the cell under a point. Levels are closed by walls, so a beam
 // should never leave the grid; if one does, the world beyond the edge is
@@ -33,7 +33,7 @@ inline uint32_t KindAt(int32_t x, int32_t y) {
     if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(WorldWidth) ||
         static_cast<uint32_t>(y) >= static_cast<uint32_t>(WorldHeight))
         return SolidBlock;
-    return Play.MapGrid[(x / 20) * GridRows + y / 20] & CellCodeMask;
+    return Play.MapGrid[(x / CellSize) * GridRows + y / CellSize] & CellCodeMask;
 }
 
 inline bool FreeCell(int32_t column, int32_t row) {
@@ -47,10 +47,9 @@ inline bool IsPlayerShooter() { return Play.CurrentActor == 0; }
 // block around it, scanned row by row. Each move keeps the point it replaces.
 void RaiseAlarmAtPlayer() {
     const ActorPart& player = Play.ActorTable[0].lower;
-    const int32_t cx = player.x + 22;
-    const int32_t cy = player.y + 17;
-    const int32_t column = cx / 20;
-    const int32_t row = cy / 20;
+    const auto [cx, cy] = ActorCentre(player);
+    const int32_t column = cx / CellSize;
+    const int32_t row = cy / CellSize;
     if (KindAt(cx, cy) == Empty) {
         Play.PreviousAlarmPoint = Play.AlarmPoint;
         Play.AlarmPoint = {cx, cy};
@@ -60,7 +59,7 @@ void RaiseAlarmAtPlayer() {
         for (int32_t c = column - 1; c <= column + 1; ++c) {
             if (!FreeCell(c, r)) continue;
             Play.PreviousAlarmPoint = Play.AlarmPoint;
-            Play.AlarmPoint = {c * 20 + 10, r * 20 + 10};
+            Play.AlarmPoint = {c * CellSize + 10, r * CellSize + 10};
         }
     }
 }
@@ -85,7 +84,7 @@ void ActorContact(uint8_t mode, int j) {
     if (shooter.laser <= LaserStates::Ready) return;  // an aiming line simply stops at the robot
     if (shooter.laser == LaserStates::Firing && (IsPlayerShooter() || shooter.frame > 17)) {
         Play.PreviousAlarmPoint = Play.AlarmPoint;
-        Play.AlarmPoint = {target.x + 22, target.y + 17};
+        Play.AlarmPoint = ActorCentre(target);
         target.state = ActorStates::Destroyed;
         target.frame = 0;
         // A probe that touches a robot mid-shot destroys it but leaves the
@@ -140,8 +139,8 @@ uint8_t StopAtWall(uint8_t mode, int8_t selection) {
 // their triangles reach one column into the next cell. The column at ox = 1
 // of that cell stops outright, with no contact and no selection.
 inline bool InEastBand(int32_t bx) {
-    const int32_t west = ((bx - 2) / 20) * 20;
-    return west + 20 < bx && bx < west + 25;
+    const int32_t west = ((bx - 2) / CellSize) * CellSize;
+    return west + CellSize < bx && bx < west + CellSize + 5;
 }
 
 }  // namespace
@@ -164,15 +163,9 @@ inline bool Testable(int j) {
 inline bool InHitBox(int j, int32_t bx, int32_t by) {
     const ActorPart& t = Play.ActorTable[j].lower;
     const HitBox& box = j == 0 ? PlayerBox : RobotBox;
-    const int64_t dx = static_cast<int64_t>(bx) - (static_cast<int64_t>(t.x) + 22);
-    const int64_t dy = static_cast<int64_t>(by) - (static_cast<int64_t>(t.y) + 17);
+    const int64_t dx = static_cast<int64_t>(bx) - (static_cast<int64_t>(t.x) + CentreOffsetX);
+    const int64_t dy = static_cast<int64_t>(by) - (static_cast<int64_t>(t.y) + CentreOffsetY);
     return dx > box.left && dx < box.right && dy > box.top && dy < box.bottom;
-}
-
-int ActorCountInUse() {
-    int count = Play.ActorCount;
-    if (count > MaxActors) count = MaxActors;
-    return count;
 }
 
 // Bit j of a cell: actor j's hit box reaches into the cell.
@@ -186,13 +179,13 @@ int ActorAt(int32_t bx, int32_t by) {
     const bool inWorld = static_cast<uint32_t>(bx) < static_cast<uint32_t>(WorldWidth) &&
                          static_cast<uint32_t>(by) < static_cast<uint32_t>(WorldHeight);
     if (NearActorsMarked && inWorld) {
-        for (uint32_t near = NearActors[(bx / 20) * GridRows + by / 20]; near != 0; near &= near - 1) {
+        for (uint32_t near = NearActors[(bx / CellSize) * GridRows + by / CellSize]; near != 0; near &= near - 1) {
             const int j = __builtin_ctz(near);
             if (InHitBox(j, bx, by)) return j;
         }
         return -1;
     }
-    const int count = ActorCountInUse();
+    const int count = ActorsInUse();
     for (int j = 0; j < count; ++j)
         if (Testable(j) && InHitBox(j, bx, by)) return j;
     return -1;
@@ -203,20 +196,20 @@ int ActorAt(int32_t bx, int32_t by) {
 void MarkActorsNearBeam() {
     static_assert(MaxActors <= 32, "one bit per actor");
     std::memset(NearActors, 0, sizeof NearActors);
-    const int count = ActorCountInUse();
+    const int count = ActorsInUse();
     for (int j = 0; j < count; ++j) {
         if (!Testable(j)) continue;
         const ActorPart& t = Play.ActorTable[j].lower;
         const HitBox& box = j == 0 ? PlayerBox : RobotBox;
-        const int64_t cx = static_cast<int64_t>(t.x) + 22;
-        const int64_t cy = static_cast<int64_t>(t.y) + 17;
+        const int64_t cx = static_cast<int64_t>(t.x) + CentreOffsetX;
+        const int64_t cy = static_cast<int64_t>(t.y) + CentreOffsetY;
         // The points inside the box, cut to the world: points outside the
         // world take the full test.
         const int64_t x1 = cx + box.left + 1, x2 = cx + box.right - 1;
         const int64_t y1 = cy + box.top + 1, y2 = cy + box.bottom - 1;
         if (x2 < 0 || y2 < 0 || x1 >= WorldWidth || y1 >= WorldHeight) continue;
-        const int64_t c1 = Clamp(x1, 0, WorldWidth - 1) / 20, c2 = Clamp(x2, 0, WorldWidth - 1) / 20;
-        const int64_t r1 = Clamp(y1, 0, WorldHeight - 1) / 20, r2 = Clamp(y2, 0, WorldHeight - 1) / 20;
+        const int64_t c1 = Clamp(x1, 0, WorldWidth - 1) / CellSize, c2 = Clamp(x2, 0, WorldWidth - 1) / CellSize;
+        const int64_t r1 = Clamp(y1, 0, WorldHeight - 1) / CellSize, r2 = Clamp(y2, 0, WorldHeight - 1) / CellSize;
         for (int64_t c = c1; c <= c2; ++c)
             for (int64_t r = r1; r <= r2; ++r) NearActors[c * GridRows + r] |= uint32_t(1) << j;
     }
@@ -257,8 +250,8 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
 
     // The point is inside the grid from here on (its own cell is not solid).
     const uint32_t west = KindAt(bx - 2, by);
-    const int32_t ox = bx % 20;
-    const int32_t oy = by % 20;
+    const int32_t ox = bx % CellSize;
+    const int32_t oy = by % CellSize;
     if (west == WallEast) {
         if (InEastBand(bx)) return 1;
         return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::EastWall) : 0;

@@ -82,10 +82,10 @@ void Recount() {
             const uint32_t word = Cell(column, row);
             if (word == PlayerStart) {
                 Actor& player = Play.ActorTable[0];
-                player.upper.x = 20 * column - 11;
-                player.upper.y = 20 * row - 31;
-                player.lower.x = 20 * column - 12;
-                player.lower.y = 20 * row;
+                player.upper.x = CellSize * column - 11;
+                player.upper.y = CellSize * row - 31;
+                player.lower.x = CellSize * column - 12;
+                player.lower.y = CellSize * row;
             } else if (word == RobotMarker && Play.EditRobotCounter < MaxActors) {
                 const int n = Play.EditRobotCounter;
                 PlaceRobot(n, column, row);
@@ -109,24 +109,24 @@ void DrawCursorPixel(int x, int y) { PutBlock(x, y, CursorImage, GamePalette, 1)
 // Drawn before the world, so the walls of the cursor's cell and of the cells
 // south of it may cover parts of it. Entry 245 is lit only for the cursor.
 void DrawCursor() {
-    const int cx = 20 * Play.EditCursorColumn - Play.CameraX;
-    const int cy = 20 * Play.EditCursorRow - Play.CameraY;
+    const int cx = CellSize * Play.EditCursorColumn - Play.CameraX;
+    const int cy = CellSize * Play.EditCursorRow - Play.CameraY;
     uint8_t* colour = GamePalette[245];
     colour[0] = Play.EditObject == EditBrushes::Erase ? 255 : 0;
     colour[1] = Play.EditObject == EditBrushes::Erase ? 0 : 255;
     colour[2] = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < CellSize; ++i) {
         DrawCursorPixel(2 * (cx + i), 2 * cy);
-        DrawCursorPixel(2 * (cx + i), 2 * cy + 38);
+        DrawCursorPixel(2 * (cx + i), 2 * (cy + CellSize - 1));
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < CellSize; ++i) {
         DrawCursorPixel(2 * cx, 2 * (cy + i));
-        DrawCursorPixel(2 * cx + 38, 2 * (cy + i));
+        DrawCursorPixel(2 * (cx + CellSize - 1), 2 * (cy + i));
     }
     if (Play.EditObject == EditBrushes::Erase) {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < CellSize; ++i) {
             DrawCursorPixel(2 * (cx + i), 2 * (cy + i));
-            DrawCursorPixel(2 * (cx + 19 - i), 2 * (cy + i));
+            DrawCursorPixel(2 * (cx + CellSize - 1 - i), 2 * (cy + i));
         }
     }
     colour[0] = colour[1] = colour[2] = 47;
@@ -136,10 +136,10 @@ void DrawCursor() {
 
 void MarkActorsInGrid() {
     const Actor& player = Play.ActorTable[0];
-    MarkCell((player.upper.x + 22) / 20, (player.upper.y + 45) / 20, PlayerStart);
+    MarkCell((player.upper.x + 22) / CellSize, (player.upper.y + 45) / CellSize, PlayerStart);
     for (int i = 2; i < Play.ActorCount; ++i) {
         const Actor& robot = Play.ActorTable[i];
-        MarkCell((robot.upper.x + 22) / 20, (robot.upper.y + 27) / 20, RobotMarker);
+        MarkCell((robot.upper.x + 22) / CellSize, (robot.upper.y + 27) / CellSize, RobotMarker);
     }
 }
 

@@ -6,6 +6,8 @@
 
 constexpr int GridColumns = 64;
 constexpr int GridRows = 40;
+// A cell's side in world pixels.
+constexpr int CellSize = 20;
 
 // Cell kinds, bits 12..15 of a cell word: walls on the east, west, north and
 // south edges; 0x3000 is the transporter.

@@ -58,11 +58,11 @@ static void DrawLabels() {
 // wrecks among them) get no blip; nothing limits the east and south ends,
 // where the page's clipping keeps blips on the screen.
 static void DrawBlips() {
-    const int count = Play.ActorCount < 0 ? 0 : (Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount);
+    const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
         const ActorPart& L = Play.ActorTable[i].lower;
-        const int32_t c = (L.x + 22) / 20;
-        const int32_t r = (L.y + 17) / 20;
+        const int32_t c = CentreColumn(L);
+        const int32_t r = CentreRow(L);
         if (c > 15 && r > 9) PutBlock(270 + 4 * c, 350 + 4 * r, i == 0 ? PlayerBlip : RobotBlip, GamePalette, 1);
     }
 }

@@ -17,8 +17,7 @@ void ResetPlay(PlayReset scope) {
     Play.FieldRebuildRequest = 1;
     Play.FieldRebuildActive = 1;
     Play.DeathState = DeathStates::Alive;
-    Play.AlarmPoint.x = Play.ActorTable[0].lower.x + 22;
-    Play.AlarmPoint.y = Play.ActorTable[0].lower.y + 17;
+    Play.AlarmPoint = ActorCentre(Play.ActorTable[0].lower);
     Play.PreviousAlarmPoint = Play.AlarmPoint;
     Play.ShotQueued = 0;
     Play.ExitState = ExitStates::None;

@@ -154,3 +154,9 @@ void ResetPlay(PlayReset scope);
 
 inline uint32_t& Cell(int column, int row) { return Play.MapGrid[column * GridRows + row]; }
 inline Actor& Current() { return Play.ActorTable[Play.CurrentActor]; }
+
+// The number of table entries in use, kept inside the table.
+inline int ActorsInUse() {
+    if (Play.ActorCount < 0) return 0;
+    return Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount;
+}

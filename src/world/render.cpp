@@ -18,16 +18,11 @@
 // The actor windows of the cell steps; G is the plain floor pass.
 enum Window { W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12, G };
 
-static int ActorsInUse() {
-    if (Play.ActorCount < 0) return 0;
-    return Play.ActorCount > MaxActors ? MaxActors : Play.ActorCount;
-}
-
 void UpdateCamera() {
     int32_t focusX, focusY;
     if (Play.EditMode) {
-        focusX = 20 * Play.EditCursorColumn;
-        focusY = 20 * Play.EditCursorRow;
+        focusX = CellSize * Play.EditCursorColumn;
+        focusY = CellSize * Play.EditCursorRow;
     } else {
         focusX = Play.ActorTable[0].upper.x;
         focusY = Play.ActorTable[0].upper.y;
@@ -42,7 +37,7 @@ void SortDrawOrder() {
     int32_t key[MaxActors];
     const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
-        key[i] = Play.ActorTable[i].lower.y + 17;
+        key[i] = ActorCentre(Play.ActorTable[i].lower).y;
         Play.DrawOrder[i] = static_cast<int8_t>(i);
     }
     for (int i = 0; i < count; ++i)
@@ -58,21 +53,21 @@ void SortDrawOrder() {
 }
 
 static bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
-    const bool centreColumn = cx < x + 22 && x + 22 <= cx + 20;
+    const bool centreColumn = cx < x + CentreOffsetX && x + CentreOffsetX <= cx + CellSize;
     switch (window) {
-        case W1: return centreColumn && cy < y + 8 && y + 8 <= cy + 20;
-        case W2: return x + 26 <= cx + 20 && x + 32 > cx && y <= cy + 20 && y + 22 > cy;
+        case W1: return centreColumn && cy < y + 8 && y + 8 <= cy + CellSize;
+        case W2: return x + 26 <= cx + CellSize && x + 32 > cx && y <= cy + CellSize && y + 22 > cy;
         case W3: return centreColumn && y - 2 <= cy + 10 && y + 17 > cy;
-        case W4: return x + 32 <= cx + 20 && x + 22 > cx && y - 2 <= cy + 20 && y + 17 > cy + 10;
-        case W5: return centreColumn && y - 2 <= cy + 20 && y + 17 > cy + 10;
-        case W6: return centreColumn && y + 8 <= cy + 20 && y + 20 > cy;
-        case W7: return centreColumn && y + 8 <= cy + 20 && y + 18 > cy;
-        case W8: return centreColumn && y + 8 <= cy + 20 && y + 7 > cy;
-        case W9: return x + 18 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 22 > cy;
-        case W10: return x + 18 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 20 > cy;
-        case W11: return x + 17 <= cx + 20 && x + 25 > cx && y + 15 <= cy + 20 && y + 22 > cy;
-        case W12: return x + 18 <= cx + 20 && x + 34 > cx && y <= cy + 20 && y + 17 > cy;
-        case G: return centreColumn && cy < y + 18 && y + 18 <= cy + 20;
+        case W4: return x + 32 <= cx + CellSize && x + 22 > cx && y - 2 <= cy + CellSize && y + 17 > cy + 10;
+        case W5: return centreColumn && y - 2 <= cy + CellSize && y + 17 > cy + 10;
+        case W6: return centreColumn && y + 8 <= cy + CellSize && y + 20 > cy;
+        case W7: return centreColumn && y + 8 <= cy + CellSize && y + 18 > cy;
+        case W8: return centreColumn && y + 8 <= cy + CellSize && y + 7 > cy;
+        case W9: return x + 18 <= cx + CellSize && x + 25 > cx && y + 15 <= cy + CellSize && y + 22 > cy;
+        case W10: return x + 18 <= cx + CellSize && x + 25 > cx && y + 15 <= cy + CellSize && y + 20 > cy;
+        case W11: return x + 17 <= cx + CellSize && x + 25 > cx && y + 15 <= cy + CellSize && y + 22 > cy;
+        case W12: return x + 18 <= cx + CellSize && x + 34 > cx && y <= cy + CellSize && y + 17 > cy;
+        case G: return centreColumn && cy < y + 18 && y + 18 <= cy + CellSize;
     }
     return false;
 }
@@ -125,9 +120,9 @@ static void DrawActor(int i, bool maySelect) {
     SpriteBlock* legs;
     SpriteBlock* body;
     ChooseImages(i, &legs, &body);
-    if (Play.CameraX + 10 < L.x && L.x < Play.CameraX + 310 && Play.CameraY + 10 < L.y - 10 && L.y - 10 < Play.CameraY + 190)
+    if (InView(L.x, L.y - 10))
         PutBlock(2 * (L.x - Play.CameraX) - 4, 2 * (L.y - 14 - Play.CameraY), legs, GamePalette, 1);
-    if (Play.CameraX + 10 < U.x && U.x < Play.CameraX + 310 && Play.CameraY + 10 < U.y && U.y < Play.CameraY + 190)
+    if (InView(U.x, U.y))
         PutBlock(2 * (U.x - Play.CameraX) - 4, 2 * (U.y - 4 - Play.CameraY), body, GamePalette, 1);
     if (maySelect && Play.SelectedObject == SelectionOfActor(i)) {
         Play.SelectedLowerImage = legs;
@@ -171,11 +166,11 @@ static void DrawTransporter(const CellImages& at) {
 static int SouthSlot(int c, int r) { return ((c + r) * c) % 4; }
 
 static void DrawCell(int c, int r) {
-    const int32_t cx = 20 * c;
-    const int32_t cy = 20 * r;
+    const int32_t cx = CellSize * c;
+    const int32_t cy = CellSize * r;
     const uint32_t code = InGrid(c, r) ? (Cell(c, r) & CellCodeMask) : Empty;
     CellImages at;
-    at.visible = Play.CameraX + 10 < cx && cx < Play.CameraX + 310 && Play.CameraY + 10 < cy - 21 && cy - 21 < Play.CameraY + 190;
+    at.visible = InView(cx, cy - 21);
     at.x = 2 * (cx - Play.CameraX) - 2;
     at.y = 2 * (cy - 21 - Play.CameraY);
     switch (code) {
@@ -240,6 +235,6 @@ static void DrawCell(int c, int r) {
 
 void RenderWorld() {
     if (Play.ExitState == ExitStates::WarpingOut) WarpOutGlow();
-    for (int32_t r = Play.CameraY / 20 + 1; r < (Play.CameraY + 400) / 20; ++r)
-        for (int32_t c = Play.CameraX / 20 + 1; c < (Play.CameraX + 320) / 20; ++c) DrawCell(c, r);
+    for (int32_t r = Play.CameraY / CellSize + 1; r < (Play.CameraY + 400) / CellSize; ++r)
+        for (int32_t c = Play.CameraX / CellSize + 1; c < (Play.CameraX + 320) / CellSize; ++c) DrawCell(c, r);
 }

@@ -86,34 +86,34 @@ TEST_F(Traffic, CellFreeCountsThePlayerAndTheDyingButNotItself) {
 // with its target cell (30, 20) and looks for those crossings.
 TEST_F(Traffic, DiagonalTestsSeeCrossingsOfTheSameCorner) {
     struct DiagonalCase {
-        bool (*test)(int, int);
+        int32_t diagonal;
         const char* name;
         int x, y, move;
         bool blocks;
     } cases[] = {
-        {DiagonalFreeNE, "NE", 610, 430, 2, true},   // from the south, going north-west
-        {DiagonalFreeNE, "NE", 610, 430, 1, false},  // same cell, going north: CellFree's business
-        {DiagonalFreeNE, "NE", 590, 410, 6, true},   // from the west, going south-east
-        {DiagonalFreeNE, "NE", 590, 410, 8, false},
-        {DiagonalFreeNE, "NE", 602, 410, 6, true},   // over the edge, three pixels back still west
-        {DiagonalFreeNE, "NE", 610, 418, 2, true},   // in the target, three pixels back still south
-        {DiagonalFreeNW, "NW", 610, 430, 8, true},
-        {DiagonalFreeNW, "NW", 630, 410, 4, true},
-        {DiagonalFreeNW, "NW", 630, 410, 2, false},
-        {DiagonalFreeSW, "SW", 610, 390, 6, true},
-        {DiagonalFreeSW, "SW", 630, 410, 2, true},
-        {DiagonalFreeSW, "SW", 610, 390, 4, false},
-        {DiagonalFreeSE, "SE", 610, 390, 4, true},
-        {DiagonalFreeSE, "SE", 590, 410, 8, true},
-        {DiagonalFreeSE, "SE", 590, 410, 6, false},
-        {DiagonalFreeSE, "SE", 590, 390, 4, false},  // wrong column
+        {MoveCodes::NorthEast, "NE", 610, 430, 2, true},   // from the south, going north-west
+        {MoveCodes::NorthEast, "NE", 610, 430, 1, false},  // same cell, going north: CellFree's business
+        {MoveCodes::NorthEast, "NE", 590, 410, 6, true},   // from the west, going south-east
+        {MoveCodes::NorthEast, "NE", 590, 410, 8, false},
+        {MoveCodes::NorthEast, "NE", 602, 410, 6, true},   // over the edge, three pixels back still west
+        {MoveCodes::NorthEast, "NE", 610, 418, 2, true},   // in the target, three pixels back still south
+        {MoveCodes::NorthWest, "NW", 610, 430, 8, true},
+        {MoveCodes::NorthWest, "NW", 630, 410, 4, true},
+        {MoveCodes::NorthWest, "NW", 630, 410, 2, false},
+        {MoveCodes::SouthWest, "SW", 610, 390, 6, true},
+        {MoveCodes::SouthWest, "SW", 630, 410, 2, true},
+        {MoveCodes::SouthWest, "SW", 610, 390, 4, false},
+        {MoveCodes::SouthEast, "SE", 610, 390, 4, true},
+        {MoveCodes::SouthEast, "SE", 590, 410, 8, true},
+        {MoveCodes::SouthEast, "SE", 590, 410, 6, false},
+        {MoveCodes::SouthEast, "SE", 590, 390, 4, false},  // wrong column
     };
     for (const auto& c : cases) {
         CentreAt(3, c.x, c.y, c.move);
         Play.FieldRebuildActive = 0;
-        EXPECT_EQ(!c.blocks, c.test(30, 20)) << c.name << " actor at " << c.x << ", " << c.y << " move " << c.move;
+        EXPECT_EQ(!c.blocks, DiagonalFree(c.diagonal, 30, 20)) << c.name << " actor at " << c.x << ", " << c.y << " move " << c.move;
         Play.FieldRebuildActive = 1;
-        EXPECT_TRUE(c.test(30, 20)) << c.name << " in a rebuild frame";
+        EXPECT_TRUE(DiagonalFree(c.diagonal, 30, 20)) << c.name << " in a rebuild frame";
     }
 }
 
