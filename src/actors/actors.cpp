@@ -90,9 +90,10 @@ void StepOneActor(int k) {
     }
     UpdateFacing();
     MoveActor();
-    if (MayTraceBeam(k, lower))
-        TraceBeam(BeamDrawMode, BeamLimit, lower.x + 24 + Play.BeamStartOffset.x, lower.y + 17 + Play.BeamStartOffset.y,
-                  lower.angle);
+    if (MayTraceBeam(k, lower)) {
+        const WorldPoint origin = BeamOrigin(lower);
+        TraceBeam(BeamDrawMode, BeamLimit, origin.x + Play.BeamStartOffset.x, origin.y + Play.BeamStartOffset.y, lower.angle);
+    }
     lower.frame += 1;
     AdvanceSequences();
     // Only the lower part moves; the robot step brings the upper part after.

@@ -68,6 +68,8 @@ struct WorldPoint {
 constexpr int32_t CentreOffsetX = 22;
 constexpr int32_t CentreOffsetY = 17;
 inline WorldPoint ActorCentre(const ActorPart& lower) { return {lower.x + CentreOffsetX, lower.y + CentreOffsetY}; }
+// Beams and aiming lines leave two pixels right of the centre.
+inline WorldPoint BeamOrigin(const ActorPart& lower) { return {lower.x + CentreOffsetX + 2, lower.y + CentreOffsetY}; }
 // The cell the actor's centre is in.
 inline int32_t CentreColumn(const ActorPart& lower) { return (lower.x + CentreOffsetX) / CellSize; }
 inline int32_t CentreRow(const ActorPart& lower) { return (lower.y + CentreOffsetY) / CellSize; }

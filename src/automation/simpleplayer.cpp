@@ -39,8 +39,8 @@ namespace {
 // and a margin; the player only ever stands on those of its start's parity.
 
 constexpr int PlanMargin = 40;
-constexpr int PlanWidth = GridColumns * 20 + 2 * PlanMargin;
-constexpr int PlanHeight = GridRows * 20 + 2 * PlanMargin;
+constexpr int PlanWidth = GridColumns * CellSize + 2 * PlanMargin;
+constexpr int PlanHeight = GridRows * CellSize + 2 * PlanMargin;
 constexpr int PlanPlaces = PlanWidth * PlanHeight;
 
 enum : uint8_t { Unknown, Free, Blocked, Exit };
@@ -214,13 +214,17 @@ struct Point {
 };
 
 // Where the player's aiming line starts, and the middles of the hit boxes.
-Point PlayerBeamStart(const ActorPart& p) { return {p.x + 24, p.y + 17}; }
+Point PlayerBeamStart(const ActorPart& p) {
+    const WorldPoint origin = BeamOrigin(p);
+    return {origin.x, origin.y};
+}
 Point PlayerBody(const ActorPart& p) { return {p.x + 25, p.y + 12}; }
 Point RobotBody(const ActorPart& r) { return {r.x + 24, r.y + 19}; }
 
 bool RobotInPlay(int k) {
     const ActorPart& r = Play.ActorTable[k].lower;
-    return r.state < ActorStates::Destroyed && r.x + 22 > 180 && r.y + 17 > 180;
+    const WorldPoint centre = ActorCentre(r);
+    return r.state < ActorStates::Destroyed && centre.x > 180 && centre.y > 180;
 }
 
 // The degree of the game's direction table that points closest to (dx, dy):
@@ -259,8 +263,9 @@ bool ClearView(Point from, Point to, bool solidOnly);
 // Walls between are not counted: a player keeps out of a line anyway.
 bool InRobotLine(const ActorPart& robot, int x, int y) {
     const Direction& d = DirectionTable[((robot.angle % 360) + 360) % 360];
-    const int64_t sx = robot.x + 24, sy = robot.y + 17;
-    const int cx = x + 22, cy = y + 17;
+    const WorldPoint origin = BeamOrigin(robot);
+    const int64_t sx = origin.x, sy = origin.y;
+    const int cx = x + CentreOffsetX, cy = y + CentreOffsetY;
     const int corners[4][2] = {{cx - 3, cy - 16}, {cx + 9, cy - 16}, {cx - 3, cy + 6}, {cx + 9, cy + 6}};
     int above = 0, below = 0;
     bool ahead = false;
@@ -271,7 +276,7 @@ bool InRobotLine(const ActorPart& robot, int x, int y) {
         if (cross < 0) ++below;
         if (static_cast<int64_t>(d.dx) * vx + static_cast<int64_t>(d.dy) * vy > 0) ahead = true;
     }
-    return ahead && above < 4 && below < 4 && ClearView({robot.x + 24, robot.y + 17}, {cx + 3, cy - 5}, true);
+    return ahead && above < 4 && below < 4 && ClearView({origin.x, origin.y}, {cx + 3, cy - 5}, true);
 }
 
 // Whether a robot in its firing sequence has the player at (x, y) in its
@@ -302,7 +307,7 @@ bool ClearView(Point from, Point to, bool solidOnly) {
     const int n = std::max(std::abs(dx), std::abs(dy)) / 4;
     for (int i = 1; i < n; ++i) {
         const int x = from.x + dx * i / n, y = from.y + dy * i / n;
-        const int column = x / 20, row = y / 20;
+        const int column = x / CellSize, row = y / CellSize;
         if (!InGrid(column, row)) return false;
         const uint32_t kind = Cell(column, row) & CellCodeMask;
         if (solidOnly ? kind == SolidBlock || kind == Transporter : kind != Empty) return false;

@@ -219,10 +219,11 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
 
     // Closed field: from where the player and every robot start, beams and
     // probes begin at the actor's centre and beside it.
-    std::vector<std::pair<int, int>> seeds = {{player.lower.x + 24, player.lower.y + 17},
+    const WorldPoint start = BeamOrigin(player.lower);
+    std::vector<std::pair<int, int>> seeds = {{start.x, start.y},
                                               {player.lower.x + 25, player.lower.y + 19}};
     for (const RobotStart& r : robots) {
-        seeds.push_back({r.x + 24, r.y + 17});
+        seeds.push_back({r.x + CentreOffsetX + 2, r.y + CentreOffsetY});
         seeds.push_back({r.x + 25, r.y + 19});
     }
     int leakX = 0, leakY = 0;
@@ -252,7 +253,8 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
         Play.CurrentActor = static_cast<int8_t>(k);
         ActorPart& robot = Play.ActorTable[k].lower;
         UpdateFacing();
-        TraceBeam(BeamDrawMode, 2000, robot.x + 24, robot.y + 17, robot.angle);
+        const WorldPoint origin = BeamOrigin(robot);
+        TraceBeam(BeamDrawMode, 2000, origin.x, origin.y, robot.angle);
         if (robot.laser != LaserStates::Ready) {
             const int column = CentreColumn(robot), row = CentreRow(robot);
             return Fail(verdict, "robot %d at cell (%d, %d) has the player in its first aiming line", k - 1, column, row);
