@@ -86,6 +86,10 @@ Font* LoadFont(const char* name) {
     uint8_t* data = ReadWholeFile(file, name, &size);
     std::fclose(file);
     if (!data) return nullptr;
+    return MakeFont(data, size);
+}
+
+Font* MakeFont(uint8_t* data, std::size_t size) {
     Font* font = new Font{data, size};
     if (!FontIsWhole(font)) {
         FreeFont(font);

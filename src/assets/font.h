@@ -22,6 +22,9 @@ extern Font* LittleFont;
 extern Font* KitFont;
 
 Font* LoadFont(const char* name);
+// The font over the bytes of a .wfn file read with new[], which it takes
+// over; nullptr, with the bytes freed, when a glyph lies outside them.
+Font* MakeFont(uint8_t* data, std::size_t size);
 void FreeFont(Font* font);
 // printf-style; at most 251 characters are drawn.
 void DrawText(int x, int y, const Font* font, const char* format, ...);

@@ -370,6 +370,10 @@ SpriteBlock* NewBlock(int width, int height)
     return block;
 }
 
+// By value: std::min's references keep the clip corners in memory, and
+// under AddressSanitizer every call then builds a guarded stack frame.
+static long Smaller(long a, long b) { return a < b ? a : b; }
+
 void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int x, int y, SpriteBlock* target)
 {
     if (source == nullptr || target == nullptr || source->pixels == nullptr || target->pixels == nullptr) return;
@@ -377,13 +381,13 @@ void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int 
     long sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2, tx = x, ty = y;
     if (sx1 < 0) { tx -= sx1; sx1 = 0; }
     if (sy1 < 0) { ty -= sy1; sy1 = 0; }
-    sx2 = std::min<long>(sx2, source->width - 1);
-    sy2 = std::min<long>(sy2, source->height - 1);
+    sx2 = Smaller(sx2, source->width - 1);
+    sy2 = Smaller(sy2, source->height - 1);
     // Then the target rectangle to the target, moving the source along.
     if (tx < 0) { sx1 -= tx; tx = 0; }
     if (ty < 0) { sy1 -= ty; ty = 0; }
-    sx2 = std::min<long>(sx2, sx1 + (target->width - 1 - tx));
-    sy2 = std::min<long>(sy2, sy1 + (target->height - 1 - ty));
+    sx2 = Smaller(sx2, sx1 + (target->width - 1 - tx));
+    sy2 = Smaller(sy2, sy1 + (target->height - 1 - ty));
     if (sx1 > sx2 || sy1 > sy2) return;
     if (target->drawCache != nullptr) target->drawCache->stale = true;
     std::size_t columns = std::size_t(sx2 - sx1 + 1);
@@ -391,11 +395,14 @@ void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int 
     // Within one block, copying downwards goes bottom-up so no row is read
     // after it has been overwritten.
     bool bottomUp = source == target && ty > sy1;
+    // The first rows and the strides are read once: a row copy could change
+    // them as far as the compiler knows.
+    const long fromStride = source->width, toStride = target->width;
+    const uint8_t* from = source->pixels + sy1 * fromStride + sx1;
+    uint8_t* to = target->pixels + ty * toStride + tx;
     for (long i = 0; i < rows; ++i) {
-        long r = bottomUp ? rows - 1 - i : i;
-        const uint8_t* from = source->pixels + (sy1 + r) * source->width + sx1;
-        uint8_t* to = target->pixels + (ty + r) * target->width + tx;
-        std::memmove(to, from, columns);
+        const long r = bottomUp ? rows - 1 - i : i;
+        std::memmove(to + r * toStride, from + r * fromStride, columns);
     }
 }
 

@@ -42,6 +42,27 @@ constexpr std::size_t LevelReadLimit = 2 * GridRows * (GridColumns + 1);
 constexpr int VariantSeed = 647;
 constexpr int VariantModulus = 32767;
 
+// The wall variants come from a sequence that ignores the file, so every
+// load gives the same table; it is worked out once, when the game is built.
+struct VariantTable {
+    uint8_t cell[GridColumns * GridRows];
+};
+
+constexpr VariantTable MakeVariantTable() {
+    VariantTable table{};
+    int seed = VariantSeed;
+    for (int row = 0; row < GridRows; ++row)
+        for (int column = 0; column < GridColumns; ++column) {
+            // Column 0 multiplies by 0, so each row restarts from its own
+            // number.
+            seed = (column * seed + row) % VariantModulus;
+            table.cell[column * GridRows + row] = static_cast<uint8_t>(seed % 10);
+        }
+    return table;
+}
+
+constexpr VariantTable WallVariants = MakeVariantTable();
+
 // The highest robot index the actor table holds.
 constexpr int LastRobotIndex = MaxActors - 1;
 
@@ -125,21 +146,17 @@ const char* WorldName() {
 
 void ParseLevel(const uint8_t* text, std::size_t size) {
     LevelReader reader{text, size, 0};
-    int seed = VariantSeed;
     int robot = 1;
 
     std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
+    std::memcpy(Play.CellVariant, WallVariants.cell, sizeof Play.CellVariant);
     Play.ActorCount = 1;
 
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 0; column < GridColumns; ++column) {
-            // Column 0 multiplies by 0, so each row restarts from its own
-            // number and the table comes out the same for every level.
-            seed = (column * seed + row) % VariantModulus;
-            Play.CellVariant[column * GridRows + row] = static_cast<uint8_t>(seed % 10);
-
-            // A file that has run out leaves the rest of the map floor.
             const int ch = ReadCharacter(reader);
+            // A file that has run out leaves the rest of the map floor.
+            if (ch < 0) return;
             if (ch == 'a') {
                 PlacePlayer(column, row);
             } else if (ch >= 'b' && ch <= 'z') {
