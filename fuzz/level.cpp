@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const uint32_t word = Play.MapGrid[i];
         if ((word & ~CellCodeMask) != 0 || word == RobotMarker || word == PlayerStart) std::abort();
     }
-    BuildMiniMap();
+    // The mini-map shows rows 9 on, and every row takes at least 65
+    // characters: a shorter text leaves that part of the map floor, and its
+    // mini-map is the same whatever the text holds.
+    if (size > 9 * (GridColumns + 1)) BuildMiniMap();
     return 0;
 }

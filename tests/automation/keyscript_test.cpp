@@ -1,6 +1,7 @@
 // Key scripts: reading them, and writing them back from a recording.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -181,6 +182,52 @@ TEST(KeyScript, ARunLongerThanTheCountLimitIsSplit) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].count, KeyScriptMaxCount);
     EXPECT_EQ(entries[1].count, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts handed to the game from outside: the longest run, very many lines,
+// other line ends, and bytes or names that are not a script's. Each either
+// plays (frame 0, the level-start pause eating entries up to its direction
+// key, then the frames left) or ends before frame 0 with one line that names
+// the file and the line, exit code 2.
+TEST(KeyScript, ScriptsFromOutsidePlayOrEndWithOneLineNamingTheirLine) {
+    std::string manyLines = "1 -\n";
+    for (int i = 0; i < 9997; ++i) manyLines += "1 -\n";
+    manyLines += "1 Right\n1 -\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int exitCode;
+        std::size_t frames;  // dump lines when played
+        int badLine;         // the line the error names
+    } cases[] = {
+        {"a run of 1000000", "1 -\n1000000 -\n1 Right\n1 -\n", 0, 2, 0},
+        {"10000 lines", manyLines, 0, 2, 0},
+        {"CR LF line ends", "1 -\r\n1 Right\r\n\r\n3 -\r\n", 0, 4, 0},
+        {"no line end after the last line", "1 -\n1 Right\n3 -", 0, 4, 0},
+        {"a recording's comment lines", "# droidmaze keys v1\n#@ level 0\n1 -\n1 Right\n#@ note\n3 -\n", 0, 4, 0},
+        {"a NUL byte", std::string("1 -\n1 Ri") + '\0' + "ght\n3 -\n", 2, 0, 2},
+        {"an unknown key", "1 -\n1 Right\n2 Jump\n", 2, 0, 3},
+        {"a run of 1000001", "1 -\n1000001 -\n", 2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenario::TempFolder folder;
+        scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), scenario::MakeLevel({"555", "5a5", "555"}));
+        const auto keys = folder.path / "keys.txt";
+        scenario::WriteFile(keys, c.text);
+        const auto run = scenario::RunGame(folder, {"--headless", "--no-title", "--play", keys.string()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(run.dump.size(), c.frames) << run.output;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+            EXPECT_NE(run.output.find(keys.string() + ":" + std::to_string(c.badLine) + ":"), std::string::npos)
+                << run.output;
+        }
+    }
 }
 
 }  // namespace
