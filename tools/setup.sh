@@ -59,8 +59,9 @@ test)
     configure
     cmake --build "$build" -j"$jobs"
     cd "$build"
-    # The browser test (label web) runs after the web build: ctest -L web.
-    exec ctest --output-on-failure -j"$jobs" -LE web
+    # The browser test (label web) runs after the web build: ctest -L web;
+    # the long soak (label long) in a sanitizer build: ctest -L long.
+    exec ctest --output-on-failure -j"$jobs" -LE 'web|long'
     ;;
 web)
     install_missing "${packages[@]}" emscripten chromium
