@@ -33,8 +33,17 @@ def pcx(width, height, line, packed, marker=0x0C, manufacturer=0x0A, version=5, 
     return bytes(head) + bytes(packed) + tail
 
 
-def pictures(out):
+def copy_from(data, folder, names, out):
+    for name in names:
+        path = os.path.join(data, folder, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                write(out, name.rsplit(".", 1)[0], f.read())
+
+
+def pictures(out, data):
     d = os.path.join(out, "pcx")
+    copy_from(data, "gfx", ["white.pcx", "wl4.pcx", "gblp.pcx"], d)
     write(d, "runs-and-escape", pcx(4, 2, 4, [0xC3, 7, 1, 0xC2, 9, 0xC1, 0xC8, 9]))
     write(d, "run-across-lines", pcx(3, 2, 3, [0xC4, 5, 6, 6]))
     write(d, "odd-width-padding", pcx(3, 2, 4, [1, 2, 3, 0xC1, 0xEE, 4, 5, 6, 0xC1, 0xEE]))
@@ -83,8 +92,9 @@ def riff(*chunks, size=None):
     return b"RIFF" + struct.pack("<I", len(body) if size is None else size) + body
 
 
-def sounds(out):
+def sounds(out, data):
     d = os.path.join(out, "wav")
+    copy_from(data, "sounds", ["new_shoe2.wav"], d)
     pcm16 = struct.pack("<4h", 0, 1000, -1000, 32767)
     write(d, "mono16", riff(chunk(b"fmt ", fmt()), chunk(b"data", pcm16)))
     write(d, "stereo16", riff(chunk(b"fmt ", fmt(2)), chunk(b"data", pcm16)))
@@ -166,6 +176,8 @@ def fonts(out, data):
     write(d, "table-negative", bytes(table_negative))
     write(d, "table-at-end", font({}, dot)[:17 + 255])
     write(d, "shared-record", bytes(font({}, dot)[:17 + 256]) + struct.pack("<hh", 2, 1) + b"\xc0")
+    write(d, "trailing-bytes", font({}, dot) + b"\xff" * 7)
+    write(d, "table-after-glyphs", font({}, dot, table=40))
     write(d, "short-header", b"\0" * 16)
     write(d, "empty", b"")
     for name in ("little.wfn", "medium.wfn"):
@@ -252,8 +264,8 @@ def scripts(out):
 
 def main():
     out, data = sys.argv[1], sys.argv[2]
-    pictures(out)
-    sounds(out)
+    pictures(out, data)
+    sounds(out, data)
     fonts(out, data)
     levels(out, data)
     scripts(out)
