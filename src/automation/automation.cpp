@@ -242,17 +242,19 @@ void FrameShown() {
     for (int i = 0; i < ScreenshotCount; ++i)
         if (Screenshots[i].frame == frame) WritePagePng(Screenshots[i].file, PagePixels(0));
     // A replay that has left its recording shows nothing more worth checking.
-    if (lines && !CheckFrameState(frame, line, length)) throw KeyScriptFinished{};
+    if (lines && !CheckFrameState(frame, line, length)) EndProgram(ExitNormal);  // main reports the failure
 }
 
-void FinishAutomation() {
+void FinishAutomation(int exitCode) {
     CloseDump();
     FinishReplayNotes();
     FinishRecording();
-    FinishVerify(FramesShown);
+    // The replay's verdict, like the timedemo's rate, only means something
+    // when the game ended normally.
+    if (exitCode == ExitNormal) FinishVerify(FramesShown);
     if (RunOptions.audioDumpFile != nullptr && !SoundWriteAudioDump(RunOptions.audioDumpFile))
         std::fprintf(stderr, "droidmaze: cannot write the audio dump %s\n", RunOptions.audioDumpFile);
-    if (RunOptions.timedemoFile != nullptr) {
+    if (RunOptions.timedemoFile != nullptr && exitCode == ExitNormal) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - TimedemoStart).count();
         const double rate = seconds > 0 ? static_cast<double>(FramesShown) / seconds : 0.0;

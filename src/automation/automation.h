@@ -27,12 +27,9 @@ extern RunOptionsRecord RunOptions;
 // (0 after --help or --version, 2 after a bad option or key script).
 int ParseOptions(int argc, char** argv);
 
-// Thrown by PumpFrame when the key script is used up: RunGame catches it and
-// ends through its normal teardown with exit code 0.
-struct KeyScriptFinished {};
-
 // True while key states come from a --play or --timedemo script, or from the
-// play-tester's simple player.
+// play-tester's simple player; PumpFrame ends the game with ExitNormal when a
+// script is used up.
 bool KeyScriptPlaying();
 // The next entry's key states; false when the script is used up.
 bool NextScriptKeys(uint8_t keys[256]);
@@ -43,5 +40,7 @@ void RecordKeys(const uint8_t keys[256]);
 void FrameShown();
 // Called by PlaySample: the dump's sounds field.
 void NoteSampleCall(int sample, int volume);
-// Flushes the dump, the recording and the audio dump; prints the timedemo line.
-void FinishAutomation();
+// Flushes the dump, the recording, its notes and the audio dump, however the
+// game ended; the replay's verdict and the timedemo line come after a normal
+// end only.
+void FinishAutomation(int exitCode);

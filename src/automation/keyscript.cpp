@@ -217,9 +217,6 @@ bool StartRecording(const char* path) {
         return false;
     }
     std::fputs("# droidmaze keys v1\n", RecordFile);
-    // A window closed mid-game ends the process at once; the keys so far
-    // are still worth keeping.
-    std::atexit(FinishRecording);
     return true;
 }
 

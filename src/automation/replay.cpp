@@ -71,13 +71,8 @@ void StartReplayNotes() {
     NotesStarted = true;
     LastLineWritten = false;
     WantStateLines();
-    // A closed window ends the process at once; the last frame's full line
-    // goes out before the recording closes (exit handlers run last first).
-    static bool exitHookSet;
-    if (!exitHookSet) {
-        std::atexit(FinishReplayNotes);
-        exitHookSet = true;
-    }
+    // However the game ends, the teardown's FinishAutomation writes the last
+    // frame's full line before the recording closes.
 }
 
 static uint64_t LastFrame;

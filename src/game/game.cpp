@@ -22,6 +22,7 @@
 #include "shell/peerlink.h"
 #include "shell/shell.h"
 #include "shell/video.h"
+#include "shell/window.h"
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/menu.h"
@@ -177,22 +178,29 @@ static void StartUp() {
     InitPalette();
 }
 
-// The timer ends before the sound output closes: its callback services the
-// sound layer.
-static void TearDown() {
+// Every end passes here, whatever part of the start-up got done: each step
+// undoes only what was made. The timer ends before the sound output closes:
+// its callback services the sound layer.
+static void TearDown(int exitCode) {
     ReleasePeerLink();
     StopVideoTimer();
     ReleaseKeyboard();
-    FinishAutomation();
+    FinishAutomation(exitCode);
     SoundShutdown();
     FreeFont(KitFont);
     KitFont = nullptr;
     // The kit's viewport and tables are plain statics here: nothing to free.
     ReleaseInput();
+    DestroyMainWindow();
 }
 
-void RunGame(int, char**) {
+int RunGame(int, char**) {
+    int exitCode = ExitNormal;
     try {
+        // The peer link comes first, so a peer finds the block before
+        // anything else of the game exists.
+        OpenGamePeerLink();
+        if (!CreateMainWindow()) EndProgram(ExitFailure);
         StartUp();
         for (;;) {
             try {
@@ -204,8 +212,11 @@ void RunGame(int, char**) {
                 LevelNumber = static_cast<int8_t>(restart.level);
             }
         }
-    } catch (const KeyScriptFinished&) {
-        // The replay is over wherever it stood; the game ends as after a quit.
+    } catch (const ProgramEnd& end) {
+        // A used-up key script, a missing level, a fatal error or a closed
+        // window: the game ends wherever it stood, through the one teardown.
+        exitCode = end.exitCode;
     }
-    TearDown();
+    TearDown(exitCode);
+    return exitCode;
 }

@@ -8,7 +8,9 @@ extern uint32_t TickCalibration;  // ticks counted across a 1000 ms sleep
 extern uint32_t LastFrameTick;
 extern uint32_t FrameStartTick;
 
-void RunGame(int argc, char** argv);
+// The whole game from the window's opening to the teardown, which runs
+// however the game ends. Returns the exit code.
+int RunGame(int argc, char** argv);
 // The frame wait: sleeps until shortly before the deadline, then spins;
 // a timedemo does not wait at all.
 void PaceFrame();

@@ -110,10 +110,6 @@ static void SdlCloseWindow()
     }
 }
 
-// A fatal error or a close request ends the process with exit(); the
-// desktop still gets its screen saver and mouse cursor back.
-static void CloseWindowAtExit() { SdlCloseWindow(); }
-
 static void ChoosePresentPath();
 
 static bool SdlOpenWindow(const WindowSettings& settings)
@@ -125,11 +121,6 @@ static bool SdlOpenWindow(const WindowSettings& settings)
         return false;
     }
     videoStarted = true;
-    static bool exitHookSet;
-    if (!exitHookSet) {
-        std::atexit(CloseWindowAtExit);
-        exitHookSet = true;
-    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
     Uint32 flags = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -485,19 +476,10 @@ static void SdlStopTimer()
     timerThread = nullptr;
 }
 
-// exit() with the thread running would leave it calling into a process that
-// is being torn down.
-static void StopTimerAtExit() { SdlStopTimer(); }
-
 static void SdlStartTimer(void (*callback)(), int hz)
 {
     SdlStopTimer();
     if (callback == nullptr || hz <= 0) return;
-    static bool exitHookSet;
-    if (!exitHookSet) {
-        std::atexit(StopTimerAtExit);
-        exitHookSet = true;
-    }
     timerStopping = false;
     timerThread = new std::thread(TimerLoop, callback, hz);
 }

@@ -415,7 +415,9 @@ void FatalError(const char* text)
     PlatformStopTimer();
     PlatformCloseWindow();
     PlatformMessageBox("Fatal Error", text);
-    std::exit(1);
+    EndProgram(ExitFailure);
 }
+
+void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
 
 void MessageBox(const char* caption, const char* text) { PlatformMessageBox(caption, text); }

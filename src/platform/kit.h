@@ -77,7 +77,18 @@ void SleepMs(uint32_t ms);
 // edge itself, so a paced frame ends on its deadline without spinning.
 void SleepUntilTick(uint32_t tick);
 
-// The kit's fatal-error path: a box captioned "Fatal Error", then exit code 1.
+// The one way the program ends early. Whatever cannot go on (a fatal error,
+// a missing level, the window closed, the key script used up) throws this;
+// RunGame catches it, runs its one teardown and hands the code to main,
+// which returns it. Nothing else ends the process.
+enum ExitCode : int { ExitNormal = 0, ExitFailure = 1, ExitUsage = 2 };
+struct ProgramEnd {
+    int exitCode;
+};
+[[noreturn]] void EndProgram(int exitCode);
+
+// The kit's fatal-error path: a box captioned "Fatal Error", then the
+// program ends with ExitFailure.
 [[noreturn]] void FatalError(const char* text);
 // A message box with an OK button (stderr when headless).
 void MessageBox(const char* caption, const char* text);

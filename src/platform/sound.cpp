@@ -275,9 +275,9 @@ void AdvanceFrames(int64_t frames) {
 }
 
 // Closing waits for the device's callback, which takes MixLock: the layer
-// forgets the device under the lock and closes it outside. Also run at exit,
-// since a close request or a fatal error ends the game with exit(): the
-// device's thread must be stopped before the statics it mixes into go away.
+// forgets the device under the lock and closes it outside. Every end of the
+// game passes the teardown's SoundShutdown, so the device's thread is stopped
+// before the statics it mixes into go away.
 void CloseDevice() {
     AudioDevice closing;
     {
@@ -291,16 +291,7 @@ void CloseDevice() {
 // The device is opened paused and only set going once the layer knows it
 // (under MixLock: the timer's service reads Device), so its thread never
 // pulls a mix from a half-opened layer.
-AudioDevice OpenDevice() {
-    // Handlers registered now run before the destructors of statics built
-    // earlier.
-    static bool exitHookSet;
-    if (!exitHookSet) {
-        std::atexit(CloseDevice);
-        exitHookSet = true;
-    }
-    return PlatformOpenAudio(SoundMix);
-}
+AudioDevice OpenDevice() { return PlatformOpenAudio(SoundMix); }
 
 int RecordFailure(const char* lowered) {
     for (int i = 0; i < FailedCount; ++i)

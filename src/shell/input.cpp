@@ -56,7 +56,7 @@ void PollKeyboard() {
     if (!KeyboardDevice) return;
     if (KeyScriptPlaying()) {
         // A replay owns the keyboard whatever the window does.
-        if (!NextScriptKeys(KeyState)) throw KeyScriptFinished{};
+        if (!NextScriptKeys(KeyState)) EndProgram(ExitNormal);
     } else if (!KeyboardAcquired) {
         // Input was lost: take the keyboard back; this frame keeps the old keys.
         KeyboardAcquired = 1;

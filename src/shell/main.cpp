@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/kit.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 #include "shell/window.h"
@@ -51,14 +52,12 @@ int main(int argc, char** argv) {
     const int automationResult = StartAutomation();
     if (automationResult >= 0) return automationResult;
 
-    if (!CreateMainWindow()) return 0;
     static char commandLine[4096];
     JoinCommandLine(argc, argv, commandLine, sizeof commandLine);
     const int count = SplitCommandLine(commandLine, CommandLineBuffer, ArgumentList);
-    RunGame(count, ArgumentList);
-    ReleaseInput();
-    DestroyMainWindow();
+    const int exitCode = RunGame(count, ArgumentList);
+    if (exitCode != ExitNormal) return exitCode;
     if (RunOptions.playtest) return FinishPlaytest();
     // A replay that left its recording under --verify.
-    return ReplayVerifyFailed() ? 1 : 0;
+    return ReplayVerifyFailed() ? ExitFailure : ExitNormal;
 }

@@ -56,14 +56,6 @@ void CloseFile() {
     BlockFile = -1;
 }
 
-// Made before main, as the game always did: the block exists from start-up.
-struct PeerLinkAtStartUp {
-    PeerLinkAtStartUp() {
-        const char* name = std::getenv("DROIDMAZE_PEERLINK_NAME");
-        OpenPeerLink(name && name[0] == '/' ? name : PeerLinkName);
-    }
-} StartUpLink;
-
 }  // namespace
 
 bool OpenPeerLink(const char* name) {
@@ -104,6 +96,11 @@ bool OpenPeerLink(const char* name) {
     }
     __atomic_add_fetch(reinterpret_cast<int32_t*>(Word(PeerRefCountOffset)), 1, __ATOMIC_ACQ_REL);
     return true;
+}
+
+bool OpenGamePeerLink() {
+    const char* name = std::getenv("DROIDMAZE_PEERLINK_NAME");
+    return OpenPeerLink(name && name[0] == '/' ? name : PeerLinkName);
 }
 
 bool PeerLinkActive() { return Block != nullptr; }

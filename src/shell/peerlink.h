@@ -1,6 +1,7 @@
 // The shared-memory peer link: the player's packed position, published every
-// play frame for another process of the same user. The block is created or
-// opened before main runs and released by the teardown.
+// play frame for another process of the same user. The game creates or opens
+// the block as the first step of its start-up and the teardown releases it;
+// nothing opens it at load time, so tools and tests never touch it.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +25,9 @@ UnpackedActor UnpackActorRecord(const uint8_t record[4]);
 // Opens (or creates) the block of that name and counts this process in.
 // False, and no link, when it cannot be made or is not safely ours.
 bool OpenPeerLink(const char* name);
+// The game's link: the block named by DROIDMAZE_PEERLINK_NAME when that
+// starts with '/', else PeerLinkName.
+bool OpenGamePeerLink();
 bool PeerLinkActive();
 // The mapped block, or nullptr without a link.
 const uint8_t* PeerLinkBlock();

@@ -229,7 +229,7 @@ void CloseRequested() {
     PlatformCloseWindow();
     WindowOpen = false;
     ReleaseKeyboard();
-    std::exit(1);
+    EndProgram(ExitFailure);
 }
 
 void DestroyMainWindow() {

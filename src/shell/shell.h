@@ -27,5 +27,5 @@ int HasQueuedChar();
 // Waits until a key is pressed in the window (headless: returns at once);
 // used by the missing-level message before the program ends.
 void WaitForKeyPress();
-// A window close request: exit code 1 at once.
+// A window close request: the game ends at once with ExitFailure.
 [[noreturn]] void CloseRequested();

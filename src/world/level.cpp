@@ -125,7 +125,7 @@ char CharacterOfWord(uint32_t word) {
     if (MediumFont != nullptr) DrawText(100, 230, MediumFont, "%s", MissingLevelMessage);
     ShowPage(1);
     WaitForKeyPress();
-    std::exit(1);
+    EndProgram(ExitFailure);
 }
 
 }  // namespace

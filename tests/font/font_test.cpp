@@ -264,7 +264,15 @@ TEST_F(FontFileTest, AFontThatCannotBeReadIsFatal) {
     // will not take it in, which is the kit's read error.
     Write("huge.wfn", TestFontBytes());
     std::filesystem::resize_file(folder / "gfx" / "huge.wfn", 5u << 20);
-    EXPECT_EXIT(LoadFont("gfx\\huge.wfn"), ::testing::ExitedWithCode(1), "Read error \\(FONT\\) gfx.huge\\.wfn");
+    testing::internal::CaptureStderr();
+    int exitCode = -1;
+    try {
+        LoadFont("gfx\\huge.wfn");
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal Error: Read error (FONT) gfx\\huge.wfn\n");
+    EXPECT_EQ(exitCode, 1);
 }
 
 }  // namespace

@@ -395,8 +395,8 @@ TEST(Run, AScriptUsedUpOutsideTheFrameLoopEndsTheGameCleanly) {
     EXPECT_EQ(scenario::Int(ending.dump.back(), "level"), 99);
 }
 
-// Without a display the window cannot open: the game says so and leaves
-// with code 0, as it always has.
+// Without a display the window cannot open: the game says so and fails with
+// code 1 (the game once reported this as success).
 TEST(Run, NoWindowNoGame) {
     scenario::TempFolder folder;
     scenario::WriteFile(folder.path / "keys.txt", "5 -\n");
@@ -410,7 +410,7 @@ TEST(Run, NoWindowNoGame) {
     while (std::fgets(chunk, sizeof chunk, pipe)) output += chunk;
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
     EXPECT_NE(output.find("cannot open the game window"), std::string::npos) << output;
 }
 

@@ -11,6 +11,8 @@
 #include <array>
 #include <set>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "actors/actors.h"
@@ -59,10 +61,32 @@ TEST(PeerRecord, UnpackGivesInRangeFieldsBack) {
 
 std::string UniqueName() { return "/droidmaze-test-" + std::to_string(getpid()); }
 
+// Nothing opens the link at load time: once a program's statics are built
+// (this test program's, as every tool's), no shared memory is mapped or open.
+TEST(PeerLink, NothingOpensTheLinkAtLoadTime) {
+    EXPECT_FALSE(PeerLinkActive());
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) EXPECT_EQ(line.find("/dev/shm/"), std::string::npos) << line;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        EXPECT_NE(target.rfind("/dev/shm/", 0), 0u) << target;
+    }
+}
+
+// A tool run from start to end leaves no block behind under the game's name.
+TEST(PeerLink, TheAssetToolLeavesNoBlock) {
+    const std::string name = UniqueName() + "-tool";
+    setenv("DROIDMAZE_PEERLINK_NAME", name.c_str(), 1);
+    const int status = std::system("'" DROIDMAZE_BINARY_DIR "/droidmaze-assets' --help > /dev/null 2>&1");
+    unsetenv("DROIDMAZE_PEERLINK_NAME");
+    EXPECT_TRUE(WIFEXITED(status));  // its usage, without --out
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm" + name));
+}
+
 int RefCount() { return *reinterpret_cast<const int32_t*>(PeerLinkBlock() + PeerRefCountOffset); }
 
 TEST(PeerLink, LevelStartAndPlayFramesWriteTheRecords) {
-    ReleasePeerLink();  // the one made at start-up
     const std::string name = UniqueName();
     ASSERT_TRUE(OpenPeerLink(name.c_str()));
     EXPECT_EQ(RefCount(), 1);

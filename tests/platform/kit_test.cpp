@@ -434,8 +434,17 @@ TEST(Blocks, CopyToBlockClipsToBothBlocks)
     for (int i = 0; i < 25; ++i) EXPECT_EQ(target->pixels[i], 0);
 }
 
-TEST(FatalErrorDeathTest, BoxCaptionedFatalErrorThenExitCodeOne)
+// The box comes first; then the game unwinds to its teardown, which hands
+// exit code 1 to main.
+TEST(FatalError, BoxCaptionedFatalErrorThenTheProgramEndsWithCodeOne)
 {
-    EXPECT_EXIT(FatalError("Read error (FONT) gfx\\little.wfn"), ::testing::ExitedWithCode(1),
-                "Fatal Error: Read error \\(FONT\\) gfx.little.wfn");
+    testing::internal::CaptureStderr();
+    int exitCode = -1;
+    try {
+        FatalError("Read error (FONT) gfx\\little.wfn");
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal Error: Read error (FONT) gfx\\little.wfn\n");
+    EXPECT_EQ(exitCode, 1);
 }

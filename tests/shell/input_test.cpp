@@ -10,6 +10,7 @@
 #include "automation/automation.h"
 #include "automation/keyscript.h"
 #include "platform/backend.h"
+#include "platform/kit.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 
@@ -96,7 +97,14 @@ TEST(Keyboard, AScriptFillsKeyStateOncePerPumpAndEndsTheGameWhenUsedUp) {
     }
     PumpFrame();
     for (int code = 0; code < 256; ++code) EXPECT_EQ(KeyState[code], 0) << code;
-    EXPECT_THROW(PumpFrame(), KeyScriptFinished);
+    // Used up: the game ends normally, through its teardown.
+    int exitCode = -1;
+    try {
+        PumpFrame();
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "automation/automation.h"
 #include "platform/backend.h"
+#include "platform/kit.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 #include "shell/window.h"
@@ -98,9 +99,18 @@ TEST(WindowEvents, KeyDownReachesTheQueueOnlyWithoutTheKeyboard) {
     EXPECT_EQ(HasQueuedChar(), 0);
 }
 
-TEST(WindowEvents, CloseEndsTheProcessWithCodeOne) {
+// A close request ends the game at once: it unwinds to the game's teardown
+// with exit code 1, leaving a 'q' in the queue for anyone still reading it.
+TEST(WindowEvents, CloseEndsTheGameWithCodeOne) {
     SelectBackend(BackendKind::Headless);
-    EXPECT_EXIT(HandleWindowEvent(Event(PlatformEventType::Close)), ::testing::ExitedWithCode(1), "");
+    int exitCode = -1;
+    try {
+        HandleWindowEvent(Event(PlatformEventType::Close));
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(CharQueue[(CharWriteIndex - 1) & 0xFF], static_cast<uint32_t>('q'));
 }
 
 }  // namespace

@@ -353,19 +353,17 @@ TEST_F(LevelFolders, LoadLevelRebuildsTheMiniMap) {
 }
 
 TEST_F(LevelFolders, MissingLevelEndsTheProgramWithTheOldMessage) {
-    const std::filesystem::path console = root / "console.txt";
     SetWorldName("edit_");
     LevelNumber = 55;
-    EXPECT_EXIT(
-        {
-            if (std::freopen(console.c_str(), "w", stdout) == nullptr) std::_Exit(9);
-            LoadLevel();
-        },
-        ::testing::ExitedWithCode(1), "");
-    std::ifstream in(console);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "Can't find cell02.dat file - hit any key to exit\n");
+    testing::internal::CaptureStdout();
+    int exitCode = -1;
+    try {
+        LoadLevel();
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can't find cell02.dat file - hit any key to exit\n");
+    EXPECT_EQ(exitCode, 1);
 }
 
 }  // namespace

@@ -113,38 +113,36 @@ TEST(SoundDevice, OutputOpensAndClosesWhileTheServiceRuns) {
 
 namespace {
 
-// Runs at exit after every handler registered later. SDL numbers opened
-// devices from 2; any still playing here would go on pulling the mix while
-// the process tears down the layer's buffers.
-void ExitIfADeviceStillPlays() {
+bool AnyDevicePlays() {
+    // SDL numbers opened devices from 2.
     for (SDL_AudioDeviceID id = 2; id < 16; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) _exit(3);
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return true;
+    return false;
 }
 
 }  // namespace
 
-// A window closed by the user and a fatal error end the game with exit():
-// the audio device is stopped by then, before the layer's statics go, even
-// with a dump being kept and a sound playing.
-TEST(SoundDeviceDeathTest, ExitStopsTheDeviceFirst) {
+// Every end of the game, a closed window and a fatal error too, passes the
+// teardown's SoundShutdown: the device is stopped by the time it returns,
+// before the layer's buffers could go, even with a dump being kept and a
+// sound playing.
+TEST(SoundDevice, ShutdownStopsTheDeviceFirst) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     DataFolderFixture data;
     data.Write("sounds/blip.wav", ConstantWav(1000, 44100));
-    EXPECT_EXIT(
-        {
-            std::atexit(ExitIfADeviceStillPlays);
-            SelectBackend(BackendKind::Sdl);
-            SoundInit();
-            SoundCreateSampleTable(1);
-            SoundOpenOutput(0xFFFF, 0x0101, 44100);
-            SoundOpenVoices(4);
-            const int object = SoundCreateObject();
-            SoundObjectAttach(object, SoundLoadSample("sounds\\blip.wav"));
-            SoundStartAudioDump();
-            SoundObjectStart(object);
-            SoundUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::exit(1);
-        },
-        ::testing::ExitedWithCode(1), "");
+    SelectBackend(BackendKind::Sdl);
+    SoundInit();
+    SoundCreateSampleTable(1);
+    SoundOpenOutput(0xFFFF, 0x0101, 44100);
+    SoundOpenVoices(4);
+    const int object = SoundCreateObject();
+    SoundObjectAttach(object, SoundLoadSample("sounds\\blip.wav"));
+    SoundStartAudioDump();
+    SoundObjectStart(object);
+    SoundUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(AnyDevicePlays());
+    SoundShutdown();
+    EXPECT_FALSE(AnyDevicePlays());
+    SelectBackend(BackendKind::Headless);
 }
