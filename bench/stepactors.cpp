@@ -98,7 +98,7 @@ void StartLevel(bool images) {
     Play.ShotQueued = 0;
     UpdateCamera();
     DrawPage(1);
-    StepActors();
+    StepActors(KeyState);
     Save();
 }
 
@@ -118,7 +118,7 @@ void RunSteps(benchmark::State& state) {
     state.counters["beamMoves"] = MeanBeamMoves();
     for (auto _ : state) {
         Restore();
-        StepActors();
+        StepActors(KeyState);
         benchmark::DoNotOptimize(Play.ActorTable[25].lower.x);
     }
     state.counters["robots"] = Play.ActorCount - 2;

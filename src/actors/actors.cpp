@@ -10,8 +10,7 @@
 #include "actors/robots.h"
 #include "actors/sounds.h"
 #include "lasers/beam.h"
-#include "shell/input.h"
-#include "shell/peerlink.h"
+#include "platform/keys.h"
 #include "world/menu.h"
 #include "world/play.h"
 
@@ -37,19 +36,22 @@ void ResetPart(ActorPart& part) {
     part.frame = 0;
 }
 
-// The player's keys and the peer link, before anyone moves. A shot that the
-// key read starts always begins at frame 0; otherwise the frame runs on.
-void ReadPlayerInput() {
+}  // namespace
+
+// A shot that the key read starts always begins at frame 0; otherwise the
+// frame runs on.
+void ReadPlayerInput(KeyTable keys) {
     ActorPart& player = Play.ActorTable[0].lower;
     const int32_t rememberedFrame = player.frame;
     if (player.laser == LaserStates::Ready) player.frame = 0;
     if (Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None && player.state < ActorStates::Destroyed)
-        player.move = ReadPlayerKeys() - '0';
+        player.move = ReadPlayerKeys(keys) - '0';
     else
         player.move = MoveCodes::Stand;
-    PeerLinkPublishPlayer();
     if (player.laser == LaserStates::Ready) player.frame = rememberedFrame;
 }
+
+namespace {
 
 // The player traces its aiming line while the laser is ready, and only the
 // shot's first two frames while it is busy.
@@ -137,8 +139,7 @@ void InitActors() {
     }
 }
 
-void StepActors() {
-    ReadPlayerInput();
+void MoveActors(KeyTable keys) {
     if (NoRobotFiring()) Play.FieldRebuildActive = Play.FieldRebuildRequest;
 
     const int count = ActorsInUse();
@@ -148,5 +149,10 @@ void StepActors() {
     }
 
     // Escape opens the menu even while a sequence keeps the keys unread.
-    if (KeyState[KeyEscape] != 0) Play.MenuState = MenuStates::PlayIcon;
+    if (Held(keys, KeyEscape)) Play.MenuState = MenuStates::PlayIcon;
+}
+
+void StepActors(KeyTable keys) {
+    ReadPlayerInput(keys);
+    MoveActors(keys);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "world/level.h"
 
 struct ActorPart {
@@ -83,4 +84,10 @@ constexpr int ParkY = 23;
 void PlacePlayer(int column, int row);
 void PlaceRobot(int index, int column, int row);
 void InitActors();
-void StepActors();
+// A play frame's actor step comes in two halves, so that the frame loop can
+// publish the player's record between them: the player's keys, before anyone
+// moves; then every actor's turn, and Escape opening the menu.
+void ReadPlayerInput(KeyTable keys);
+void MoveActors(KeyTable keys);
+// Both halves at once.
+void StepActors(KeyTable keys);

@@ -7,7 +7,7 @@
 
 #include "actors/actors.h"
 #include "lasers/beam.h"
-#include "shell/input.h"
+#include "platform/keys.h"
 #include "world/menu.h"
 #include "world/play.h"
 
@@ -51,13 +51,11 @@ constexpr int TurnStep = 5;
 // Within this distance an actor snaps onto its target heading.
 constexpr int SnapDistance = 6;
 
-bool Held(uint8_t key) { return KeyState[key] != 0; }
-
 // The arrow keys as a direction character; 0 when no row of the table
 // matches. The first matching row wins, so two opposite arrows cancel
 // whatever else is held.
-char ArrowDirection() {
-    const bool left = Held(KeyLeft), right = Held(KeyRight), up = Held(KeyUp), down = Held(KeyDown);
+char ArrowDirection(KeyTable keys) {
+    const bool left = Held(keys, KeyLeft), right = Held(keys, KeyRight), up = Held(keys, KeyUp), down = Held(keys, KeyDown);
     if (left && right) return '0';
     if (up && down) return '0';
     if (left && !down && !up) return '3';
@@ -95,11 +93,11 @@ void TryTurn(ActorPart& lower, int32_t delta) {
 
 }  // namespace
 
-char ReadPlayerKeys() {
+char ReadPlayerKeys(KeyTable keys) {
     ActorPart& player = Play.ActorTable[0].lower;
-    player.state = Held(KeyLeftCtrl) ? ActorStates::Turning : ActorStates::Normal;
+    player.state = Held(keys, KeyLeftCtrl) ? ActorStates::Turning : ActorStates::Normal;
 
-    const bool space = Held(KeySpace);
+    const bool space = Held(keys, KeySpace);
     if (player.laser == LaserStates::Ready) {
         if (space || Play.ShotQueued != 0) player.laser = LaserStates::Firing;
         Play.ShotQueued = 0;
@@ -108,10 +106,10 @@ char ReadPlayerKeys() {
         Play.ShotQueued = 1;
     }
 
-    const char direction = ArrowDirection();
+    const char direction = ArrowDirection(keys);
     if (direction != 0) return direction;
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::PlayIcon;
-    return Held(KeyP) ? 'p' : '0';
+    if (Held(keys, KeyEscape)) Play.MenuState = MenuStates::PlayIcon;
+    return Held(keys, KeyP) ? 'p' : '0';
 }
 
 void UpdateFacing() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 struct ByteVector {
     int8_t x, y;
 };
@@ -10,7 +12,7 @@ struct StepWindow {
 };
 
 // Returns '0', '1'..'8' or 'p'.
-char ReadPlayerKeys();
+char ReadPlayerKeys(KeyTable keys);
 void UpdateFacing();
 void MoveActor();
 void TurnTowardTarget();

@@ -5,7 +5,6 @@
 #include "actors/actors.h"
 #include "actors/palette.h"
 #include "assets/catalogue.h"
-#include "automation/automation.h"
 #include "platform/sound.h"
 #include "world/play.h"
 #include "world/render.h"
@@ -28,6 +27,8 @@ bool RobotOnScreen(const ActorPart& lower) { return InView(lower.x, lower.y - 10
 
 }  // namespace
 
+SampleCallList SampleCallsMade;
+
 void PlaySample(int sample, int volume) {
     // Request 31 is the one taken over when every other is busy.
     int slot = 31;
@@ -42,7 +43,7 @@ void PlaySample(int sample, int volume) {
     SoundObjectVolume(object, volume);
     SoundObjectStart(object);
     SoundUpdate();
-    NoteSampleCall(sample, volume);
+    if (SampleCallsMade.count < MaxSampleCalls) SampleCallsMade.calls[SampleCallsMade.count++] = {sample, volume};
 }
 
 int DistanceVolume() {

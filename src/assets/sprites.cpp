@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "assets/catalogue.h"
-#include "world/level.h"
 
 PaletteEntries GamePalette;
 int8_t LegFrameTable[9][8];
@@ -157,7 +156,4 @@ void LoadSprites() {
     LoadPanelAndPixels();
     MiniMapImage = NewBlock(196, 84);
     LoadMiniMapAndWrecks();
-    static const char StartPath[] = "level\\earth00.dat";
-    for (int i = 0; i < 17; ++i) LevelPath[i] = StartPath[i];
-    LevelPath[17] = 0;
 }

@@ -38,8 +38,6 @@ void RecordKeys(const uint8_t keys[256]);
 
 // Called by the frame loop right after ShowPage: the dump line and screenshots.
 void FrameShown();
-// Called by PlaySample: the dump's sounds field.
-void NoteSampleCall(int sample, int volume);
 // Flushes the dump, the recording, its notes and the audio dump, however the
 // game ended; the replay's verdict and the timedemo line come after a normal
 // end only.

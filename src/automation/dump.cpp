@@ -7,6 +7,7 @@
 #include "actors/palette.h"
 #include "actors/player.h"
 #include "actors/robots.h"
+#include "actors/sounds.h"
 #include "assets/catalogue.h"
 #include "automation/automation.h"
 #include "automation/session.h"
@@ -23,16 +24,6 @@ static std::FILE* DumpFile;
 // Lines are made every frame while a dump, a recording or a verification
 // wants them; otherwise the game runs without them.
 static bool LinesWanted;
-
-// PlaySample calls since the last line. A frame starts at most a few dozen
-// samples; a flood beyond the table is dropped rather than allocated for.
-struct SampleCall {
-    int sample;
-    int volume;
-};
-static constexpr int MaxSampleCalls = 1024;
-static SampleCall SampleCalls[MaxSampleCalls];
-static int SampleCallCount;
 
 static char Line[1 << 16];
 static std::size_t LineUsed;
@@ -115,12 +106,12 @@ const char* FormatStateLine(uint64_t frame, std::size_t* length) {
         Put("]");
     }
     Put("],\"grid\":\"%08x\",\"sounds\":[", GridHash());
-    for (int i = 0; i < SampleCallCount; ++i) {
+    for (int i = 0; i < SampleCallsMade.count; ++i) {
         Put(i ? ",[" : "[");
-        PutJsonString(SoundSampleName(SampleCalls[i].sample));
-        Put(",%d]", SampleCalls[i].volume);
+        PutJsonString(SoundSampleName(SampleCallsMade.calls[i].sample));
+        Put(",%d]", SampleCallsMade.calls[i].volume);
     }
-    SampleCallCount = 0;
+    SampleCallsMade.count = 0;
     Put("],\"warp\":[");
     for (int i = 0; i < 19; ++i) {
         const uint8_t* entry = GamePalette[WarpColours[i]];
@@ -159,9 +150,3 @@ void WriteDumpText(const char* line, std::size_t length) {
     std::fputc('\n', DumpFile);
 }
 
-void NoteSampleCall(int sample, int volume) {
-    if (!LinesWanted || SampleCallCount >= MaxSampleCalls) return;
-    SampleCalls[SampleCallCount].sample = sample;
-    SampleCalls[SampleCallCount].volume = volume;
-    ++SampleCallCount;
-}

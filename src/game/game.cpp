@@ -1,9 +1,6 @@
-// The main routine: start-up, the level loop, the frame loop with its pace,
-// and the teardown.
-//
-// Lifetimes: everything loaded at start-up (images, sounds, fonts, the
-// direction table) lives for the run; the level start renews the play state
-// (world/play.h) of one level; a frame touches only the pages and the play state.
+// The game itself: the level loop, and the frame loop with its pace. A frame
+// touches only the pages and the play state (world/play.h); the level start
+// renews the play state of one level.
 #include "game/game.h"
 
 #include "actors/actors.h"
@@ -11,18 +8,8 @@
 #include "actors/player.h"
 #include "actors/robots.h"
 #include "assets/catalogue.h"
-#include "assets/font.h"
-#include "automation/automation.h"
-#include "automation/playtest.h"
 #include "game/title.h"
-#include "lasers/direction.h"
 #include "platform/kit.h"
-#include "platform/sound.h"
-#include "shell/input.h"
-#include "shell/peerlink.h"
-#include "shell/shell.h"
-#include "shell/video.h"
-#include "shell/window.h"
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/menu.h"
@@ -30,7 +17,11 @@
 #include "world/play.h"
 #include "world/render.h"
 
-int8_t LevelNumber;
+static void NothingToDo() {}
+static const uint8_t NoKeysHeld[256] = {};
+// Until the shell connects the game, nothing is pumped and no key is held.
+GameHost Host = {NothingToDo, NoKeysHeld, NothingToDo, NothingToDo, NothingToDo, NothingToDo, true};
+
 uint32_t TickCalibration;
 uint32_t LastFrameTick;
 uint32_t FrameStartTick;
@@ -44,10 +35,7 @@ uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
 static constexpr uint32_t SleepMargin = 2;
 
 void PaceFrame() {
-    // A timedemo measures how fast frames are made, and the play-tester
-    // plays as fast as it can, so nothing is waited.
-    const bool unpaced = RunOptions.timedemoFile != nullptr || RunOptions.playtest;
-    const uint32_t budget = unpaced ? 0 : FrameBudget(TickCalibration);
+    const uint32_t budget = Host.waitForFrames ? FrameBudget(TickCalibration) : 0;
     for (;;) {
         FrameStartTick = GetTicks();
         const uint32_t elapsed = FrameStartTick - LastFrameTick;
@@ -63,13 +51,7 @@ void PaceFrame() {
 
 static void LevelStartReset() {
     ResetPlay(PlayReset::NewLevel);
-    PeerLinkLevelStart();
-}
-
-void ReloadLevel() {
-    LoadLevel();
-    InitActors();
-    ResetPlay(PlayReset::SameLevel);
+    Host.levelStarted();
 }
 
 static void Outline(int x1, int y1, int x2, int y2) {
@@ -107,48 +89,54 @@ static constexpr uint32_t PausePollMs = 10;
 static void LevelStartPause() {
     Play.StartPauseDone = 1;
     for (;;) {
-        PumpFrame();
-        const char key = ReadPlayerKeys();
-        if (key != '0' || KeyState[KeyEscape]) return;
+        Host.pumpFrame();
+        const char key = ReadPlayerKeys(Host.keys);
+        if (key != '0' || Held(Host.keys, KeyEscape)) return;
         SleepMs(PausePollMs);
     }
 }
 
 static void RunFrame() {
-    PumpFrame();
-    if (SurfacesLost) RestoreSurfaces();
+    Host.pumpFrame();
+    Host.restoreLostSurfaces();
     UpdateCamera();
     DrawPage(1);
     SetColour(MakeColour(15, 15, 17));
     FillRect(70, 100, 570, 380);
     LockPage();
     if (Play.ExitState != ExitStates::WarpingOut && Play.MenuState == MenuStates::Closed) PaletteRecover();
-    if (Play.EditMode == EditModes::On) RunEditor();
+    if (Play.EditMode == EditModes::On) RunEditor(Host.keys);
     SortDrawOrder();
     RenderWorld();
-    if (Play.MenuState == MenuStates::Closed) StepActors();
+    if (Play.MenuState == MenuStates::Closed) {
+        // The peer sees the player as its keys leave it, before anyone moves.
+        ReadPlayerInput(Host.keys);
+        Host.playerKeysRead();
+        MoveActors(Host.keys);
+    }
     UnlockPage();
     DrawScreenFrame();
     PutBlock(71, 73, IconPlay, GamePalette, 1);
     PutBlock(121, 73, IconExit, GamePalette, 1);
     PutBlock(171, 73, IconEdit, GamePalette, 1);
-    if (Play.EditMode == EditModes::Off) RunMenu();
+    if (Play.EditMode == EditModes::Off) RunMenu(Host.keys);
     DrawStatusPanel();
     PaceFrame();
     ShowPage(1);
-    FrameShown();
+    Host.frameShown();
     if (Play.StartPauseDone == 0 && Play.MenuState == MenuStates::Closed) LevelStartPause();
     // One frame before the restart the player's look is refreshed from its
     // keys, so the last frame of the destruction shows it normal again.
     if (Play.ActorTable[0].lower.frame == 15 && Play.DeathState == DeathStates::Dying) {
         Play.StartPauseDone = 1;
-        ReadPlayerKeys();
+        ReadPlayerKeys(Host.keys);
     }
 }
 
-static void PlayLevels() {
+void PlayLevels() {
     while (Play.MenuState < MenuStates::Quit) {
         LoadLevel();
+        BuildMiniMap();
         InitActors();
         LevelStartReset();
         do RunFrame();
@@ -161,62 +149,4 @@ static void PlayLevels() {
             }
         }
     }
-}
-
-static void StartUp() {
-    BuildDirectionTable();
-    CreateKeyboard();
-    StartVideo();
-    LoadSounds();
-    if (RunOptions.noTitle)
-        SkipTitle();
-    else
-        RunTitle();
-    LoadSprites();
-    if (RunOptions.world != nullptr) SetWorldName(RunOptions.world);
-    LevelNumber = static_cast<int8_t>(RunOptions.firstLevel >= 0 ? RunOptions.firstLevel : 0);
-    InitPalette();
-}
-
-// Every end passes here, whatever part of the start-up got done: each step
-// undoes only what was made. The timer ends before the sound output closes:
-// its callback services the sound layer.
-static void TearDown(int exitCode) {
-    ReleasePeerLink();
-    StopVideoTimer();
-    ReleaseKeyboard();
-    FinishAutomation(exitCode);
-    SoundShutdown();
-    FreeFont(KitFont);
-    KitFont = nullptr;
-    // The kit's viewport and tables are plain statics here: nothing to free.
-    ReleaseInput();
-    DestroyMainWindow();
-}
-
-int RunGame(int, char**) {
-    int exitCode = ExitNormal;
-    try {
-        // The peer link comes first, so a peer finds the block before
-        // anything else of the game exists.
-        OpenGamePeerLink();
-        if (!CreateMainWindow()) EndProgram(ExitFailure);
-        StartUp();
-        for (;;) {
-            try {
-                PlayLevels();
-                break;
-            } catch (const PlayRestart& restart) {
-                // The play-tester's next try: the level loop starts again
-                // at that level, loaded afresh.
-                LevelNumber = static_cast<int8_t>(restart.level);
-            }
-        }
-    } catch (const ProgramEnd& end) {
-        // A used-up key script, a missing level, a fatal error or a closed
-        // window: the game ends wherever it stood, through the one teardown.
-        exitCode = end.exitCode;
-    }
-    TearDown(exitCode);
-    return exitCode;
 }

@@ -10,8 +10,7 @@
 #include "assets/catalogue.h"
 #include "assets/font.h"
 #include "game/game.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "platform/keys.h"
 
 SpriteBlock* TitleFrames[79];
 SpriteBlock* IntroPictures[9];
@@ -31,8 +30,8 @@ const char* const CreditLines[3] = {"droidmaze 1.0", "by the droidmaze team", "p
 constexpr ScreenPosition CreditPositions[3] = {{455, 420}, {455, 440}, {430, 470}};
 
 void PumpScreen() {
-    PumpFrame();
-    if (SurfacesLost) RestoreSurfaces();
+    Host.pumpFrame();
+    Host.restoreLostSurfaces();
 }
 
 // "Clear": the hidden page black, and entry 3 blacked out, which the title
@@ -51,13 +50,13 @@ void Draw(const SpriteBlock* picture, ScreenPosition at) { PutBlock(at.x, at.y, 
 // at once. Escape is not among them.
 bool LeaveKeyHeld() {
     for (uint8_t key : {KeyReturn, KeySpace, KeyLeftCtrl, KeyLeft, KeyRight, KeyUp, KeyDown})
-        if (KeyState[key]) return true;
+        if (Held(Host.keys, key)) return true;
     return false;
 }
 
 void WaitForLeaveKey() {
     do {
-        PumpFrame();
+        Host.pumpFrame();
     } while (!LeaveKeyHeld());
 }
 

@@ -9,7 +9,7 @@
 static BackendKind selectedKind = BackendKind::Headless;
 static const BackendOps* ops = &HeadlessBackend;
 
-// The window of this build: SDL2 on the desktop, the page's canvas in a
+// The window of this build: a desktop window, or the page's canvas in a
 // browser. Which one is compiled in is the build's choice, not the game's.
 #ifdef __EMSCRIPTEN__
 static const BackendOps* const WindowOps = &WebBackend;

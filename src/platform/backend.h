@@ -1,6 +1,6 @@
 // What the game needs from the machine: a window (or none), its events, the
 // keyboard and mouse, presenting a page, the clock, the timer thread, message
-// boxes and the sound device. Two backends implement it: SDL2 and headless
+// boxes and the sound device. Two backends implement it: a desktop window and headless
 // (backend_ops.h tells how a backend plugs in). Only the platform layer and
 // the shell's event glue include this header.
 #pragma once
@@ -17,7 +17,7 @@ struct WindowSettings {
 void SelectBackend(BackendKind kind);
 BackendKind CurrentBackend();
 
-// Opens the window (SDL) or nothing (headless). False on failure.
+// Opens the window, or nothing when headless. False on failure.
 bool PlatformOpenWindow(const WindowSettings& settings);
 void PlatformCloseWindow();
 

@@ -36,7 +36,3 @@ struct BackendOps {
 extern const BackendOps SdlBackend;
 extern const BackendOps HeadlessBackend;
 extern const BackendOps WebBackend;
-
-// The DirectInput code of an SDL scancode, 0 for keys the keyboard data
-// format has no code for.
-int DirectInputCode(int sdlScancode);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/backend_ops.h"
+#include "platform/backend_sdl.h"
 #include "platform/kit.h"
 #include "platform/sound.h"
 

@@ -418,6 +418,6 @@ void FatalError(const char* text)
     EndProgram(ExitFailure);
 }
 
-void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+void EndProgram(int exitCode, bool waitForKey) { throw ProgramEnd{exitCode, waitForKey}; }
 
 void MessageBox(const char* caption, const char* text) { PlatformMessageBox(caption, text); }

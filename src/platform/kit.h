@@ -1,5 +1,5 @@
 // The drawing kit: two 640 x 480 pages of RGB565 pixels, palette images,
-// rectangles and PCX pictures. Portable code; the backend (SDL2 or headless)
+// rectangles and PCX pictures. Portable code; the backend (a window or headless)
 // only presents the shown page, keeps the clock and delivers input.
 #pragma once
 #include <cstddef>
@@ -84,8 +84,9 @@ void SleepUntilTick(uint32_t tick);
 enum ExitCode : int { ExitNormal = 0, ExitFailure = 1, ExitUsage = 2 };
 struct ProgramEnd {
     int exitCode;
+    bool waitForKey;  // a message is on screen: a key press acknowledges it first
 };
-[[noreturn]] void EndProgram(int exitCode);
+[[noreturn]] void EndProgram(int exitCode, bool waitForKey = false);
 
 // The kit's fatal-error path: a box captioned "Fatal Error", then the
 // program ends with ExitFailure.

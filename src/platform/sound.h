@@ -1,6 +1,6 @@
 // The sound layer: a sample table, voices, sound objects (play requests) and
-// a mixer at 44100 Hz, 16-bit stereo. The SDL backend feeds SDL's audio
-// device from the mixer; the headless backend mixes on the virtual clock into
+// a mixer at 44100 Hz, 16-bit stereo. A backend with a sound device feeds
+// it from the mixer; the headless backend mixes on the virtual clock into
 // memory so that a test can listen to a game.
 #pragma once
 #include <cstddef>

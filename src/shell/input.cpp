@@ -7,7 +7,6 @@
 #include "automation/automation.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "shell/shell.h"
 
 uint8_t KeyState[256];
 int32_t KeyboardAcquired;
@@ -66,8 +65,8 @@ void PollKeyboard() {
     RecordKeys(KeyState);
 }
 
-void PollMouse() {
-    if (AppActive && MouseDevice) {
+void PollMouse(bool windowActive) {
+    if (windowActive && MouseDevice) {
         int dx = 0, dy = 0, buttons = 0;
         PlatformReadMouse(&dx, &dy, &buttons);
         // 16-bit arithmetic, as the position is kept.
@@ -81,9 +80,9 @@ void PollMouse() {
     if (MouseState.y > MouseState.ymax) MouseState.y = static_cast<int16_t>(MouseState.ymax);
 }
 
-void SyncMouseAcquire() {
+void SyncMouseAcquire(bool windowActive) {
     if (!MouseDevice) return;
-    MouseAcquired = AppActive != 0;
+    MouseAcquired = windowActive;
 }
 
 int AcquireKeyboard() {
@@ -116,8 +115,4 @@ void SetMouseClamp(int xmin, int ymin, int xmax, int ymax) {
 void SetMousePosition(int x, int y) {
     MouseState.x = static_cast<int16_t>(x);
     MouseState.y = static_cast<int16_t>(y);
-}
-
-void WaitMouseButtonsReleased() {
-    while (MouseState.buttons != 0) PumpFrame();
 }

@@ -2,18 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// DirectInput key codes of the keys the game reads.
-enum : uint8_t {
-    KeyEscape = 0x01,
-    KeyP = 0x19,
-    KeyReturn = 0x1C,
-    KeyLeftCtrl = 0x1D,
-    KeySpace = 0x39,
-    KeyUp = 0xC8,
-    KeyLeft = 0xCB,
-    KeyRight = 0xCD,
-    KeyDown = 0xD0,
-};
+#include "platform/keys.h"
 
 extern uint8_t KeyState[256];  // non-zero while held
 extern int32_t KeyboardAcquired;
@@ -27,12 +16,12 @@ extern MouseStateRecord MouseState;
 
 int CreateMouse();
 int CreateKeyboard();
-void PollMouse();
+// The mouse moves only while the window is active.
+void PollMouse(bool windowActive);
 void PollKeyboard();
-void SyncMouseAcquire();
+void SyncMouseAcquire(bool windowActive);
 int AcquireKeyboard();
 void ReleaseKeyboard();
 void ReleaseInput();
 void SetMouseClamp(int xmin, int ymin, int xmax, int ymax);
 void SetMousePosition(int x, int y);
-void WaitMouseButtonsReleased();

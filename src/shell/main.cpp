@@ -7,13 +7,11 @@
 #include "automation/replay.h"
 #include "automation/session.h"
 #include "game/checklevels.h"
-#include "game/game.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/kit.h"
-#include "shell/input.h"
 #include "shell/shell.h"
-#include "shell/window.h"
+#include "shell/run.h"
 
 // The words are cut as the game always has, though only the options parsed
 // from argv mean anything.

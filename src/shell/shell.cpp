@@ -84,7 +84,7 @@ int CreateMainWindow() {
         return 0;
     }
     AppActive = 1;
-    SyncMouseAcquire();
+    SyncMouseAcquire(AppActive != 0);
     return 1;
 }
 
@@ -139,12 +139,12 @@ void HandleWindowEvent(const PlatformEvent& event) {
     switch (event.type) {
     case PlatformEventType::Deactivate:
         AppActive = 0;
-        SyncMouseAcquire();
+        SyncMouseAcquire(AppActive != 0);
         SurfacesLost = 1;
         break;
     case PlatformEventType::Activate:
         AppActive = 1;
-        SyncMouseAcquire();
+        SyncMouseAcquire(AppActive != 0);
         AcquireKeyboard();
         break;
     case PlatformEventType::Close:
@@ -162,7 +162,7 @@ void HandleWindowEvent(const PlatformEvent& event) {
 }
 
 void PumpFrame() {
-    PollMouse();
+    PollMouse(AppActive != 0);
     PollKeyboard();
     PlatformEvent event;
     for (;;) {
@@ -236,4 +236,8 @@ void DestroyMainWindow() {
     if (!WindowOpen) return;
     PlatformCloseWindow();
     WindowOpen = false;
+}
+
+void WaitMouseButtonsReleased() {
+    while (MouseState.buttons != 0) PumpFrame();
 }

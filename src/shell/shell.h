@@ -20,6 +20,8 @@ void TimerCallback();
 // Polls mouse and keyboard into KeyState, then drains window events; does not
 // return while the window is inactive.
 void PumpFrame();
+// Pumps frames until no mouse button is held.
+void WaitMouseButtonsReleased();
 void RestoreSurfaces();
 void PutQueuedChar(uint32_t code);
 uint32_t GetQueuedChar();

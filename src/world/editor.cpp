@@ -6,8 +6,7 @@
 
 #include "actors/actors.h"
 #include "assets/catalogue.h"
-#include "game/game.h"
-#include "shell/input.h"
+#include "platform/keys.h"
 #include "world/level.h"
 #include "world/menu.h"
 #include "world/play.h"
@@ -24,35 +23,33 @@ constexpr int FirstRow = 10, LastRow = 28;
 // The robot counter starts at 2, so at most 21 robots can be painted.
 constexpr int RobotCounterLimit = 23;
 
-bool Held(uint8_t key) { return KeyState[key] != 0; }
-
 void MarkCell(int column, int row, uint32_t code) {
     if (InGrid(column, row)) Cell(column, row) = code;
 }
 
 // At most one action a frame; a recognised key clears the latch even when it
 // changes nothing (Left at the west bound).
-void ReadEditorKeys() {
-    if (Held(KeyLeftCtrl)) {
-        if (Held(KeyLeft)) {
+void ReadEditorKeys(KeyTable keys) {
+    if (Held(keys, KeyLeftCtrl)) {
+        if (Held(keys, KeyLeft)) {
             Play.EditObject = Play.EditObject - 1 < EditBrushes::Nothing ? EditBrushes::Last : Play.EditObject - 1;
             Play.KeyLatch = 0;
-        } else if (Held(KeyRight)) {
+        } else if (Held(keys, KeyRight)) {
             Play.EditObject = Play.EditObject + 1 > EditBrushes::Last ? EditBrushes::Nothing : Play.EditObject + 1;
             Play.KeyLatch = 0;
         }
         return;
     }
-    if (Held(KeyLeft)) {
+    if (Held(keys, KeyLeft)) {
         if (Play.EditCursorColumn > FirstColumn) --Play.EditCursorColumn;
         Play.KeyLatch = 0;
-    } else if (Held(KeyRight)) {
+    } else if (Held(keys, KeyRight)) {
         if (Play.EditCursorColumn < LastColumn) ++Play.EditCursorColumn;
         Play.KeyLatch = 0;
-    } else if (Held(KeyUp)) {
+    } else if (Held(keys, KeyUp)) {
         if (Play.EditCursorRow > FirstRow) --Play.EditCursorRow;
         Play.KeyLatch = 0;
-    } else if (Held(KeyDown)) {
+    } else if (Held(keys, KeyDown)) {
         if (Play.EditCursorRow < LastRow) ++Play.EditCursorRow;
         Play.KeyLatch = 0;
     }
@@ -143,14 +140,14 @@ void MarkActorsInGrid() {
     }
 }
 
-void RunEditor() {
+void RunEditor(KeyTable keys) {
     if (Play.KeyLatch) {
-        ReadEditorKeys();
+        ReadEditorKeys(keys);
         Paint();
         Recount();
-        if (Held(KeyEscape)) CloseEditor();
+        if (Held(keys, KeyEscape)) CloseEditor();
     }
-    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown) && !Held(KeyEscape) && !Held(KeySpace))
+    if (!Held(keys, KeyLeft) && !Held(keys, KeyRight) && !Held(keys, KeyUp) && !Held(keys, KeyDown) && !Held(keys, KeyEscape) && !Held(keys, KeySpace))
         Play.KeyLatch = 1;
     DrawCursor();
 }

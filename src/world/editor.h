@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 extern const uint32_t EditObjectTable[13];
 
 void MarkActorsInGrid();
-void RunEditor();
+void RunEditor(KeyTable keys);

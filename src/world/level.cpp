@@ -15,16 +15,14 @@
 
 #include "actors/actors.h"
 #include "assets/font.h"
-#include "game/game.h"
 #include "platform/files.h"
 #include "platform/kit.h"
-#include "shell/shell.h"
-#include "world/panel.h"
 #include "world/play.h"
 
 // Start-up writes this again before the first load; holding the same text
 // from the start keeps the buffer a valid name at every moment.
 char LevelPath[18] = "level\\earth00.dat";
+int8_t LevelNumber;
 
 namespace {
 
@@ -124,11 +122,17 @@ char CharacterOfWord(uint32_t word) {
     FillRect(70, 220, 570, 250);
     if (MediumFont != nullptr) DrawText(100, 230, MediumFont, "%s", MissingLevelMessage);
     ShowPage(1);
-    WaitForKeyPress();
-    EndProgram(ExitFailure);
+    // The program waits for a key on its way out, before its teardown.
+    EndProgram(ExitFailure, true);
 }
 
 }  // namespace
+
+void ResetLevelPath() {
+    static const char StartPath[] = "level\\earth00.dat";
+    for (int i = 0; i < 17; ++i) LevelPath[i] = StartPath[i];
+    LevelPath[17] = 0;
+}
 
 void SetWorldName(const char* world) {
     if (world == nullptr) return;
@@ -212,7 +216,6 @@ void LoadLevel() {
     if (!ReadLevelText(LevelPath, text, &size)) MissingLevel();
     if (LevelFileRead != nullptr) LevelFileRead(LevelPath, text, size);
     ParseLevel(text, size);
-    BuildMiniMap();
 }
 
 void FormatLevel(char out[40 * 66]) {

@@ -32,16 +32,22 @@ constexpr uint32_t PathMarkBit = 0x0800;
 
 // "level\" + world (5 characters) + two digits + ".dat", zero-terminated.
 extern char LevelPath[18];
+extern int8_t LevelNumber;  // 0..99, the level the level loop plays
 
 inline bool InGrid(int column, int row) {
     return column >= 0 && column < GridColumns && row >= 0 && row < GridRows;
 }
 
+// LevelPath back to level 0 of the earth world, as at start-up.
+void ResetLevelPath();
 // Writes "earth" or "edit_" into characters 6..10 of LevelPath.
 void SetWorldName(const char* world);
 // Characters 6..10 of LevelPath as a string.
 const char* WorldName();
 
+// Loads level LevelNumber of the world in LevelPath into the map and the
+// actor table; the caller draws the mini-map from it. A level that cannot be
+// read is shown as the game's old message, and the program ends.
 void LoadLevel();
 // Told the bytes of every level file LoadLevel reads, as it read them, so a
 // recording can name the level files its game was played on. Unset: nothing.

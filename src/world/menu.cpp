@@ -10,8 +10,7 @@
 #include "actors/palette.h"
 #include "assets/catalogue.h"
 #include "assets/font.h"
-#include "game/game.h"
-#include "shell/input.h"
+#include "platform/keys.h"
 #include "world/editor.h"
 #include "world/level.h"
 #include "world/play.h"
@@ -23,8 +22,6 @@ constexpr int HighestMenuLevel = 90;
 // A failed save is shown for this many frames.
 constexpr int SaveMessageFrames = 60;
 int SaveMessageLeft;
-
-bool Held(uint8_t key) { return KeyState[key] != 0; }
 
 void DrawIcons() {
     PutBlock(71, 73, IconPlay, GamePalette, 1);
@@ -47,9 +44,9 @@ void HighlightIcon() {
         for (int c = 0; c < 3; ++c) GamePalette[entry][c] = ReferencePalette[entry][c];
 }
 
-void ActOnIcon() {
+void ActOnIcon(KeyTable keys) {
     HighlightIcon();
-    if (!Held(KeyReturn)) return;
+    if (!Held(keys, KeyReturn)) return;
     if (Play.MenuState == MenuStates::PlayIcon) {
         Play.MenuState = MenuStates::Closed;
     } else if (Play.MenuState == MenuStates::ExitIcon) {
@@ -60,10 +57,10 @@ void ActOnIcon() {
     }
 }
 
-void ActOnLevelSetting() {
-    if (Play.KeyLatch && (Held(KeyLeft) || Held(KeyRight))) {
+void ActOnLevelSetting(KeyTable keys) {
+    if (Play.KeyLatch && (Held(keys, KeyLeft) || Held(keys, KeyRight))) {
         // At a limit the same level is reloaded all the same.
-        if (Held(KeyLeft)) {
+        if (Held(keys, KeyLeft)) {
             if (LevelNumber > 0) --LevelNumber;
         } else if (LevelNumber < HighestMenuLevel) {
             ++LevelNumber;
@@ -71,25 +68,25 @@ void ActOnLevelSetting() {
         Play.KeyLatch = 0;
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(keys, KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
 // The world is switched without the latch: holding the key reloads every frame.
-void ActOnWorldSetting() {
-    if (Held(KeyLeft)) {
+void ActOnWorldSetting(KeyTable keys) {
+    if (Held(keys, KeyLeft)) {
         SetWorldName("earth");
         ReloadLevel();
-    } else if (Held(KeyRight)) {
+    } else if (Held(keys, KeyRight)) {
         SetWorldName("edit_");
         ReloadLevel();
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(keys, KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
-void ActOnEditSetting() {
-    if (Held(KeyLeft)) {
+void ActOnEditSetting(KeyTable keys) {
+    if (Held(keys, KeyLeft)) {
         Play.EditMode = EditModes::Off;
-    } else if (Held(KeyRight)) {
+    } else if (Held(keys, KeyRight)) {
         Play.EditMode = EditModes::On;
         Play.EditCursorColumn = 16;
         Play.EditCursorRow = 10;
@@ -99,33 +96,33 @@ void ActOnEditSetting() {
         MarkActorsInGrid();
         Play.KeyLatch = 1;
     }
-    if (Held(KeyEscape)) Play.MenuState = MenuStates::EditIcon;
+    if (Held(keys, KeyEscape)) Play.MenuState = MenuStates::EditIcon;
 }
 
-void MoveBetweenIcons() {
+void MoveBetweenIcons(KeyTable keys) {
     if (Play.KeyLatch) {
-        if (Held(KeyRight)) {
+        if (Held(keys, KeyRight)) {
             Play.MenuState = Play.MenuState == MenuStates::EditIcon ? MenuStates::PlayIcon : Play.MenuState + 1;
             Play.KeyLatch = 0;
-        } else if (Held(KeyLeft)) {
+        } else if (Held(keys, KeyLeft)) {
             Play.MenuState = Play.MenuState == MenuStates::PlayIcon ? MenuStates::EditIcon : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
-    if (!Held(KeyLeft) && !Held(KeyRight)) Play.KeyLatch = 1;
+    if (!Held(keys, KeyLeft) && !Held(keys, KeyRight)) Play.KeyLatch = 1;
 }
 
-void MoveBetweenSettings() {
-    if (Play.KeyLatch && !Held(KeyLeftCtrl)) {
-        if (Held(KeyDown)) {
+void MoveBetweenSettings(KeyTable keys) {
+    if (Play.KeyLatch && !Held(keys, KeyLeftCtrl)) {
+        if (Held(keys, KeyDown)) {
             Play.MenuState = Play.MenuState == MenuStates::EditSetting ? MenuStates::LevelSetting : Play.MenuState + 1;
             Play.KeyLatch = 0;
-        } else if (Held(KeyUp)) {
+        } else if (Held(keys, KeyUp)) {
             Play.MenuState = Play.MenuState == MenuStates::LevelSetting ? MenuStates::EditSetting : Play.MenuState - 1;
             Play.KeyLatch = 0;
         }
     }
-    if (!Held(KeyLeft) && !Held(KeyRight) && !Held(KeyUp) && !Held(KeyDown)) Play.KeyLatch = 1;
+    if (!Held(keys, KeyLeft) && !Held(keys, KeyRight) && !Held(keys, KeyUp) && !Held(keys, KeyDown)) Play.KeyLatch = 1;
 }
 
 void DrawSaveMessage() {
@@ -142,7 +139,7 @@ void DrawSaveMessage() {
 
 void ShowSaveFailure() { SaveMessageLeft = SaveMessageFrames; }
 
-void RunMenu() {
+void RunMenu(KeyTable keys) {
     DrawIcons();
     DrawSaveMessage();
     if (Play.MenuState == MenuStates::Closed) return;
@@ -151,23 +148,23 @@ void RunMenu() {
         case MenuStates::PlayIcon:
         case MenuStates::ExitIcon:
         case MenuStates::EditIcon:
-            ActOnIcon();
+            ActOnIcon(keys);
             break;
         case MenuStates::LevelSetting:
-            ActOnLevelSetting();
+            ActOnLevelSetting(keys);
             break;
         case MenuStates::WorldSetting:
-            ActOnWorldSetting();
+            ActOnWorldSetting(keys);
             break;
         case MenuStates::EditSetting:
-            ActOnEditSetting();
+            ActOnEditSetting(keys);
             break;
         default:
             return;
     }
 
     if (Play.MenuState >= MenuStates::PlayIcon && Play.MenuState <= MenuStates::EditIcon)
-        MoveBetweenIcons();
+        MoveBetweenIcons(keys);
     else if (Play.MenuState >= MenuStates::LevelSetting && Play.MenuState <= MenuStates::EditSetting)
-        MoveBetweenSettings();
+        MoveBetweenSettings(keys);
 }

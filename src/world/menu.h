@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
-void RunMenu();
+#include "platform/keys.h"
+
+void RunMenu(KeyTable keys);
 // Puts a note on screen for a while that the editor's save failed.
 void ShowSaveFailure();

@@ -1,7 +1,16 @@
 // The play state and its reset.
 #include "world/play.h"
 
+#include "world/panel.h"
+
 PlayState Play;
+
+void ReloadLevel() {
+    LoadLevel();
+    BuildMiniMap();
+    InitActors();
+    ResetPlay(PlayReset::SameLevel);
+}
 
 void ResetPlay(PlayReset scope) {
     if (scope == PlayReset::Everything) {

@@ -151,6 +151,9 @@ enum class PlayReset {
 };
 
 void ResetPlay(PlayReset scope);
+// The menu and the editor showing another level, or the same one again: the
+// level load and its mini-map, the actors' reset and a SameLevel reset.
+void ReloadLevel();
 
 inline uint32_t& Cell(int column, int row) { return Play.MapGrid[column * GridRows + row]; }
 inline Actor& Current() { return Play.ActorTable[Play.CurrentActor]; }

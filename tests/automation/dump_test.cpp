@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "actors/sounds.h"
 #include "actors/actors.h"
 #include "actors/palette.h"
 #include "actors/player.h"
@@ -71,8 +72,9 @@ TEST(Dump, LineHoldsEveryFieldInOrder) {
     SoundInit();
     SoundCreateSampleTable(8);
     const int shot = SoundLoadSample("sounds\\shot3.wav");  // no such file here: still named
-    NoteSampleCall(shot, 64);
-    NoteSampleCall(shot, 12);
+    // Two PlaySample calls, as the actors' sounds note them.
+    SampleCallsMade.calls[SampleCallsMade.count++] = {shot, 64};
+    SampleCallsMade.calls[SampleCallsMade.count++] = {shot, 12};
 
     WriteDumpLine(5);
     WriteDumpLine(6);  // the sounds were taken by the first line

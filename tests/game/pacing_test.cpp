@@ -53,7 +53,7 @@ TEST(PaceFrame, PeriodStaysOnTheBudgetWhateverTheDrawingTook) {
 // frame go at once, whatever the budget, and still notes the release tick.
 TEST(PaceFrame, ATimedemoDoesNotWait) {
     SelectBackend(BackendKind::Headless);
-    RunOptions.timedemoFile = "demo.txt";
+    Host.waitForFrames = false;  // as the shell sets it for a timedemo
     for (const uint32_t calibration : {1000u, 2500u}) {
         TickCalibration = calibration;
         LastFrameTick = GetTicks();
@@ -65,7 +65,7 @@ TEST(PaceFrame, ATimedemoDoesNotWait) {
             EXPECT_EQ(LastFrameTick, before + 2) << calibration;
         }
     }
-    RunOptions.timedemoFile = nullptr;
+    Host.waitForFrames = true;
 }
 
 }  // namespace

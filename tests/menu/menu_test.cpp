@@ -46,11 +46,11 @@ protected:
     }
     static void MenuFrame(std::initializer_list<uint8_t> held = {}) {
         Keys(held);
-        RunMenu();
+        RunMenu(KeyState);
     }
     static void EditorFrame(std::initializer_list<uint8_t> held = {}) {
         Keys(held);
-        RunEditor();
+        RunEditor(KeyState);
     }
     // Opens the editor on edit_00 the way the edit-mode setting does.
     static void OpenEditor() {

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/backend_ops.h"
+#include "platform/backend_sdl.h"
 #include "platform/kit.h"
 
 namespace {

@@ -35,7 +35,7 @@ TEST(Mouse, StartsInTheMiddleAndNeverLeavesTheScreen) {
         AppActive = active;  // clamped whether or not the mouse was read
         for (const Case& c : cases) {
             SetMousePosition(c.x, c.y);
-            PollMouse();
+            PollMouse(AppActive != 0);
             EXPECT_EQ(MouseState.x, c.wantX) << c.x << "," << c.y << " active " << active;
             EXPECT_EQ(MouseState.y, c.wantY) << c.x << "," << c.y << " active " << active;
         }
@@ -47,11 +47,11 @@ TEST(Mouse, ClampRectangleIsInclusiveAndXComesFirst) {
     ASSERT_EQ(CreateMouse(), 1);
     SetMouseClamp(10, 20, 100, 200);
     SetMousePosition(5, 300);
-    PollMouse();
+    PollMouse(AppActive != 0);
     EXPECT_EQ(MouseState.x, 10);
     EXPECT_EQ(MouseState.y, 200);
     SetMousePosition(100, 20);
-    PollMouse();
+    PollMouse(AppActive != 0);
     EXPECT_EQ(MouseState.x, 100);
     EXPECT_EQ(MouseState.y, 20);
 }

@@ -332,9 +332,9 @@ TEST_F(LevelFolders, TrailingDataAfterTheRowsIsNeverRead) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// Every load ends by redrawing the mini-map from the new grid: one 4 x 4
-// tile per cell from column 15 and row 9 on.
-TEST_F(LevelFolders, LoadLevelRebuildsTheMiniMap) {
+// Every reload of the menu and the editor redraws the mini-map from the new
+// grid: one 4 x 4 tile per cell from column 15 and row 9 on.
+TEST_F(LevelFolders, ReloadLevelRebuildsTheMiniMap) {
     MiniMapImage = NewBlock(196, 84);
     ASSERT_NE(MiniMapImage, nullptr);
     for (int kind = 0; kind < 11; ++kind) {
@@ -345,7 +345,7 @@ TEST_F(LevelFolders, LoadLevelRebuildsTheMiniMap) {
     Write(root / "data" / "level" / "earth04.dat", LevelText({"5!"}, 20, 12));
     SetWorldName("earth");
     LevelNumber = 4;
-    LoadLevel();
+    ReloadLevel();
     auto pixel = [](int x, int y) { return MiniMapImage->pixels[y * 196 + x]; };
     EXPECT_EQ(pixel(4 * 5, 4 * 3), 105);       // the block at (20, 12)
     EXPECT_EQ(pixel(4 * 6 + 3, 4 * 3 + 3), 110);  // the transporter at (21, 12)

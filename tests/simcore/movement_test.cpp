@@ -54,7 +54,7 @@ TEST_F(PlayerKeys, DirectionTableFirstMatchingRowWins) {
         ResetWorld();
         std::memset(KeyState, 0, sizeof KeyState);
         for (uint8_t key : c.keys) KeyState[key] = 1;
-        const char got = ReadPlayerKeys();
+        const char got = ReadPlayerKeys(KeyState);
         std::string held;
         for (uint8_t key : c.keys) held += std::to_string(key) + " ";
         EXPECT_EQ(got, c.result) << "keys " << held;
@@ -66,13 +66,13 @@ TEST_F(PlayerKeys, LeftCtrlSetsTheHoldStateEveryCall) {
     ActorPart& player = Play.ActorTable[0].lower;
     player.state = 2;
     Hold({KeyLeftCtrl});
-    ReadPlayerKeys();
+    ReadPlayerKeys(KeyState);
     EXPECT_EQ(player.state, 1);
     Hold({});
-    ReadPlayerKeys();
+    ReadPlayerKeys(KeyState);
     EXPECT_EQ(player.state, 0);
     player.state = 2;
-    ReadPlayerKeys();
+    ReadPlayerKeys(KeyState);
     EXPECT_EQ(player.state, 0);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PlayerKeys, FireAndQueue) {
             Hold({KeySpace});
         else
             Hold({});
-        ReadPlayerKeys();
+        ReadPlayerKeys(KeyState);
         EXPECT_EQ(player.laser, c.laserAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
         EXPECT_EQ(Play.ShotQueued, c.queuedAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
         EXPECT_EQ(player.frame, c.frame);
@@ -261,7 +261,7 @@ TEST_F(World, PlayerWalkingWestKeepsFacingEast) {
     Play.ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
     Hold({KeyLeft});
     for (int i = 0; i < 5; ++i) {
-        Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+        Play.ActorTable[0].lower.move = ReadPlayerKeys(KeyState) - '0';
         Play.CurrentActor = 0;
         UpdateFacing();
         MoveActor();
@@ -273,13 +273,13 @@ TEST_F(World, PlayerWalkingWestKeepsFacingEast) {
     // With Left Ctrl the figure turns on the spot, and keeps the new heading.
     Hold({KeyLeft, KeyLeftCtrl});
     for (int i = 0; i < 3; ++i) {
-        Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+        Play.ActorTable[0].lower.move = ReadPlayerKeys(KeyState) - '0';
         MoveActor();
     }
     EXPECT_EQ(Play.ActorTable[0].lower.x, 590);
     EXPECT_EQ(Play.ActorTable[0].lower.angle, 15);
     Hold({});
-    Play.ActorTable[0].lower.move = ReadPlayerKeys() - '0';
+    Play.ActorTable[0].lower.move = ReadPlayerKeys(KeyState) - '0';
     MoveActor();
     EXPECT_EQ(Play.ActorTable[0].lower.angle, 15);
 }
@@ -308,7 +308,7 @@ TEST_F(World, NonDirectionMovesDoNothing) {
 TEST_F(World, PKeyGivesMove64) {
     Hold({KeyP});
     Play.ActorTable[0].lower = {600, 300, 6, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ReadPlayerKeys() - '0', 64);
+    EXPECT_EQ(ReadPlayerKeys(KeyState) - '0', 64);
 }
 
 // Blocking needs the real probe: a column of solid blocks at x 400..419.

@@ -88,7 +88,7 @@ protected:
 TEST_F(Step, NewShotRestartsThePlayersFrame) {
     Player().frame = 7;
     Hold({KeySpace});
-    StepActors();
+    StepActors(KeyState);
     // The shot begins at 0 and the step then advances it once; the trace of
     // the same turn may already have spent it (laser 2, frame 0 again).
     EXPECT_NE(Player().laser, 0);
@@ -98,31 +98,31 @@ TEST_F(Step, NewShotRestartsThePlayersFrame) {
 TEST_F(Step, FrameRunsOnWithoutANewShot) {
     Player().frame = 7;
     Hold({});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Player().frame, 8);
     EXPECT_EQ(Player().laser, 0);
     // A busy laser keeps its frame: Space does not restart it.
     Player().laser = 2;
     Player().frame = 4;
     Hold({KeySpace});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Player().frame, 5);
     EXPECT_EQ(Player().laser, 2);
     // The frame wraps from 23 to 0.
     Player().frame = 23;
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Player().frame, 0);
 }
 
 TEST_F(Step, PlayerMovesByTheKeyRead) {
     Hold({KeyRight});
     const int x = Player().x;
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Player().move, 7);
     EXPECT_EQ(Player().x, x + 2);
     EXPECT_EQ(Play.ActorTable[0].upper.x, x + 3);
     Hold({KeyP});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Player().move, 64);
     EXPECT_EQ(Player().x, x + 2);
 }
@@ -139,7 +139,7 @@ TEST_F(Step, KeysAreNotReadDuringSequencesOrAfterDeath) {
         Player().move = 5;
         Hold({KeySpace, KeyLeft, KeyLeftCtrl});
         const int x = Player().x;
-        StepActors();
+        StepActors(KeyState);
         EXPECT_EQ(Player().move, 0);
         EXPECT_EQ(Player().laser, 0);
         EXPECT_EQ(Player().state, c.state);
@@ -150,7 +150,7 @@ TEST_F(Step, KeysAreNotReadDuringSequencesOrAfterDeath) {
 TEST_F(Step, EscapeOpensTheMenuAfterTheStep) {
     // With an arrow the key read does not open it, the end of the step does.
     Hold({KeyEscape, KeyLeft});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.MenuState, 1);
     EXPECT_EQ(Player().move, 3);
 
@@ -158,7 +158,7 @@ TEST_F(Step, EscapeOpensTheMenuAfterTheStep) {
     Play.DeathState = 2;
     Player().state = 2;
     Hold({KeyEscape});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.MenuState, 1);
 }
 
@@ -170,18 +170,18 @@ TEST_F(Step, SequencesLastSixteenFrames) {
         Player().frame = 9;
         if (which == 0) Player().state = 2;
         sequence = 1;
-        StepActors();
+        StepActors(KeyState);
         EXPECT_EQ(sequence, 2);
         EXPECT_EQ(Player().frame, 0);
         for (int turn = 1; turn <= 15; ++turn) {
             // As the main loop does one frame before the restart.
-            if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys();
-            StepActors();
+            if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys(KeyState);
+            StepActors(KeyState);
             EXPECT_EQ(sequence, 2) << "turn " << turn;
             EXPECT_EQ(Player().frame, turn);
         }
-        if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys();
-        StepActors();
+        if (Player().frame == 15 && Play.DeathState == 2) ReadPlayerKeys(KeyState);
+        StepActors(KeyState);
         EXPECT_EQ(sequence, 3);
         EXPECT_EQ(Player().frame, 16);
         EXPECT_EQ(Player().x, 588);  // never parked
@@ -199,14 +199,14 @@ TEST_F(Step, DestroyedRobotIsParked) {
     robot.lower.frame = 0;
     robot.lower.move = 5;
     for (int turn = 1; turn <= 15; ++turn) {
-        StepActors();
+        StepActors(KeyState);
         ASSERT_EQ(robot.lower.frame, turn);
         ASSERT_EQ(robot.lower.state, 2);
         ASSERT_EQ(robot.lower.x, 788);
         ASSERT_EQ(robot.lower.move, 0);
         ASSERT_EQ(robot.upper.y, robot.lower.y - 8);
     }
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(robot.lower.frame, 16);
     EXPECT_EQ(robot.lower.x, ParkX);
     EXPECT_EQ(robot.lower.y, ParkY);
@@ -221,7 +221,7 @@ TEST_F(Step, RobotUpperPartFollowsTheLowerEveryFrame) {
     Play.ActorTable[2].upper.y = 0;
     Play.ActorTable[1].upper.y = 77;
     Play.ActorTable[0].upper.y = 5;
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.ActorTable[2].upper.y, Play.ActorTable[2].lower.y - 8);
     EXPECT_EQ(Play.ActorTable[1].upper.y, Play.ActorTable[1].lower.y - 8);
     EXPECT_EQ(Play.ActorTable[0].upper.y, 5);  // the player's is never re-set
@@ -237,7 +237,7 @@ TEST_F(Step, LevelWithoutRobotsStepsOnlyThePlayer) {
     Play.FieldRebuildRequest = 1;
     Play.FieldRebuildActive = 1;
     ASSERT_EQ(Play.ActorCount, 1);
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(std::memcmp(&reserved, &Play.ActorTable[1], sizeof reserved), 0);
     EXPECT_EQ(Play.CurrentActor, 0);
     EXPECT_EQ(Player().frame, 1);
@@ -273,7 +273,7 @@ TEST_F(Step, PlayerBeamGate) {
         Player().frame = c.frame;
         Player().state = c.state;
         Hold({});
-        StepActors();
+        StepActors(KeyState);
         SCOPED_TRACE(testing::Message() << "laser " << c.laser << " frame " << c.frame << " state " << c.state);
         EXPECT_EQ(Play.SelectedObject, c.traced ? 5 : 0);
         EXPECT_EQ(Player().laser, c.laserAfter);
@@ -309,7 +309,7 @@ TEST_F(Step, NoBeamAtOrLeftOfAndAboveTheLine180) {
         Player().angle = c.angle;
         Play.SelectedObject = 0;
         Hold({});
-        StepActors();
+        StepActors(KeyState);
         EXPECT_EQ(Play.SelectedObject, c.traced ? 5 : 0) << c.x << ", " << c.y;
     }
 }
@@ -327,7 +327,7 @@ TEST_F(Step, RobotsTraceWhateverThePlayersLaser) {
     Player().frame = 5;
     Play.AlarmPoint = {0, 0};
     Hold({});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.ActorTable[2].lower.laser, 1);
     EXPECT_EQ(Play.ActorTable[2].lower.frame, 0);  // -1 from the contact, then the advance
     EXPECT_EQ(Play.AlarmPoint.x, 610);
@@ -342,10 +342,10 @@ TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
     Play.FieldRebuildRequest = 1;
     Play.FieldRebuildActive = 0;
     Hold({});
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.FieldRebuildActive, 1);
     Play.FieldRebuildRequest = 0;
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.FieldRebuildActive, 0);
 
     // A robot in the middle of its shot, well away from the player's line.
@@ -355,7 +355,7 @@ TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
     Play.ActorTable[2].lower.frame = 5;
     Play.ActorTable[2].lower.angle = 180;
     Play.FieldRebuildRequest = 1;
-    StepActors();
+    StepActors(KeyState);
     EXPECT_EQ(Play.FieldRebuildActive, 0);
     EXPECT_EQ(Play.FieldRebuildRequest, 1);
     EXPECT_EQ(Play.ActorTable[2].lower.laser, 1);
@@ -365,12 +365,15 @@ TEST_F(Step, RebuildRequestActivatedWhileNoRobotFires) {
 // just started shows its laser, and a step east is not yet taken. Lower
 // (588, 290) at 45 degrees with the laser on packs as 0x82 (x >> 8 = 2, the
 // laser bit), 0x4C, 0xB5 (y >> 8 = 1, 45 << 2), 0x22.
+// The frame loop publishes the player's record between the two halves of the
+// actor step (Host.playerKeysRead): the keys' effect is in it, the move not.
 TEST_F(Step, PlayerPublishedAfterTheKeyReadBeforeTheMove) {
-    ReleasePeerLink();  // the one made at start-up
     const std::string name = "/droidmaze-simcore-" + std::to_string(getpid());
     ASSERT_TRUE(OpenPeerLink(name.c_str()));
     Hold({KeyRight, KeySpace});
-    StepActors();
+    ReadPlayerInput(KeyState);
+    PeerLinkPublishPlayer();
+    MoveActors(KeyState);
     const uint8_t* record = PeerLinkBlock() + PlayerRecordOffset;
     EXPECT_EQ(record[0], 0x82);
     EXPECT_EQ(record[1], 0x4C);

@@ -1,0 +1,3 @@
+// SDL named outside the backend files.
+#pragma once
+#include <SDL.h>
