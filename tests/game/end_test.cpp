@@ -33,6 +33,19 @@ std::string DataWithoutLevels(const scenario::TempFolder& folder) {
     return data.string();
 }
 
+// The key lines of a recording, without its comments and notes.
+std::string KeyLines(const std::string& text) {
+    std::string keys;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text[at] != '#') keys += text.substr(at, end - at);
+        at = end;
+    }
+    return keys;
+}
+
 struct Ending {
     const char* name;
     const char* keys;
@@ -86,8 +99,11 @@ TEST(Ending, EveryEndPassesTheTeardownWithItsExitCode) {
         unsetenv("DROIDMAZE_PEERLINK_NAME");
         EXPECT_EQ(result.exitCode, e.exitCode) << result.output;
         EXPECT_EQ(result.dump.size(), e.dumpLines) << result.output;
-        if (e.recorded != nullptr)
-            EXPECT_EQ(scenario::ReadFile(recording), std::string("# droidmaze keys v1\n") + e.recorded);
+        if (e.recorded != nullptr) {
+            const std::string text = scenario::ReadFile(recording);
+            EXPECT_EQ(text.rfind("# droidmaze keys v1\n", 0), 0u) << text;
+            EXPECT_EQ(KeyLines(text), e.recorded) << text;
+        }
         else
             EXPECT_FALSE(fs::exists(recording));
         EXPECT_NE(result.output.find(e.message), std::string::npos) << result.output;
