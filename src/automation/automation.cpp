@@ -22,7 +22,8 @@ int ScreenshotCount;
 
 static const char* const Usage =
     "usage: droidmaze [options]\n"
-    "  --data DIR           folder holding gfx/, sounds/ and level/ (default: the build's data)\n"
+    "  --data DIR           folder holding gfx/, sounds/ and level/ (default: found\n"
+    "                       beside the program, in its install, or in XDG_DATA_DIRS)\n"
     "  --windowed           play in a 640 x 480 window instead of full screen\n"
     "  --scale N            window scale 1..8 (default 2)\n"
     "  --no-title           skip the title animation and the intro\n"

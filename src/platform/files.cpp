@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,58 @@ static void FindUserFolder()
     if (written < 0 || std::size_t(written) >= sizeof UserFolder) UserFolder[0] = 0;
 }
 
+// A data folder holds at least the pictures and the levels.
+static bool IsDataFolder(const char* path)
+{
+    char part[PathRoom];
+    int written = std::snprintf(part, sizeof part, "%s/gfx", path);
+    if (written < 0 || std::size_t(written) >= sizeof part || !IsDirectory(part)) return false;
+    written = std::snprintf(part, sizeof part, "%s/level", path);
+    return written >= 0 && std::size_t(written) < sizeof part && IsDirectory(part);
+}
+
+static bool TryDataFolder(char* out, std::size_t outSize, const char* folder, const char* below)
+{
+    if (folder == nullptr || folder[0] != '/') return false;
+    char path[PathRoom];
+    int written = std::snprintf(path, sizeof path, "%s%s", folder, below);
+    if (written < 0 || std::size_t(written) >= sizeof path || !IsDataFolder(path)) return false;
+    // "bin/../share" reads better as the folder it is.
+    char resolved[PATH_MAX];
+    return CopyText(out, outSize, realpath(path, resolved) != nullptr ? resolved : path);
+}
+
+bool ResolveDataFolder(const char* exeFolder, const char* installDataFolder, const char* xdgDataDirs, char* out,
+                       std::size_t outSize)
+{
+    if (outSize == 0) return false;
+    out[0] = 0;
+    // Beside the program in the build; in share/ next to its bin/ when
+    // installed, wherever the install was moved to.
+    if (TryDataFolder(out, outSize, exeFolder, "/data")) return true;
+    if (TryDataFolder(out, outSize, exeFolder, "/../share/droidmaze")) return true;
+    if (TryDataFolder(out, outSize, installDataFolder, "")) return true;
+    // An unset or empty XDG_DATA_DIRS means the standard pair.
+    const char* dirs = xdgDataDirs != nullptr && xdgDataDirs[0] != 0 ? xdgDataDirs : "/usr/local/share:/usr/share";
+    while (*dirs != 0) {
+        const char* end = std::strchr(dirs, ':');
+        std::size_t length = end != nullptr ? std::size_t(end - dirs) : std::strlen(dirs);
+        char dir[PathRoom];
+        if (length > 0 && length < sizeof dir) {
+            std::memcpy(dir, dirs, length);
+            dir[length] = 0;
+            if (TryDataFolder(out, outSize, dir, "/droidmaze")) return true;
+        }
+        dirs += length;
+        if (*dirs == ':') ++dirs;
+    }
+    return false;
+}
+
+#ifndef DROIDMAZE_INSTALL_DATADIR
+#define DROIDMAZE_INSTALL_DATADIR ""
+#endif
+
 bool InitFolders(const char* argv0, const char* dataOverride)
 {
     FindUserFolder();
@@ -62,28 +115,20 @@ bool InitFolders(const char* argv0, const char* dataOverride)
         if (!CopyText(DataFolder, sizeof DataFolder, dataOverride)) return false;
         return IsDirectory(DataFolder);
     }
-    // The build puts data/ beside the executable; /proc/self/exe finds it
-    // whatever the working directory, argv[0] is the fallback.
+    // /proc/self/exe finds the program whatever the working directory,
+    // argv[0] is the fallback.
     char exe[sizeof DataFolder];
     ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (length > 0) {
         exe[length] = 0;
     } else if (argv0 == nullptr || realpath(argv0, exe) == nullptr) {
-        DataFolder[0] = 0;
-        return false;
+        exe[0] = 0;
     }
     char* slash = std::strrchr(exe, '/');
-    if (slash == nullptr) {
-        CopyText(DataFolder, sizeof DataFolder, "data");
-    } else {
-        *slash = 0;
-        int written = std::snprintf(DataFolder, sizeof DataFolder, "%s/data", exe);
-        if (written < 0 || std::size_t(written) >= sizeof DataFolder) {
-            DataFolder[0] = 0;
-            return false;
-        }
-    }
-    return IsDirectory(DataFolder);
+    if (slash != nullptr) *slash = 0;
+    else exe[0] = 0;
+    return ResolveDataFolder(exe, DROIDMAZE_INSTALL_DATADIR, std::getenv("XDG_DATA_DIRS"), DataFolder,
+                             sizeof DataFolder);
 }
 
 static inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }

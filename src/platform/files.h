@@ -11,9 +11,18 @@ extern char DataFolder[4096];
 // $XDG_DATA_HOME/droidmaze, else ~/.local/share/droidmaze; empty when unknown.
 extern char UserFolder[4096];
 
-// Fills DataFolder from the executable path and UserFolder from the
-// environment. Returns false when no data folder can be found.
+// Fills DataFolder (--data, else found from the executable's place) and
+// UserFolder from the environment. Returns false when no data folder can be
+// found.
 bool InitFolders(const char* argv0, const char* dataOverride);
+
+// The first folder holding gfx/ and level/ of: exeFolder/data (the build),
+// exeFolder/../share/droidmaze (an install, wherever it was moved),
+// installDataFolder (where the build meant to install it), then DIR/droidmaze
+// for every DIR of xdgDataDirs (unset or empty: /usr/local/share:/usr/share).
+// Relative folders are skipped. False when none holds the game.
+bool ResolveDataFolder(const char* exeFolder, const char* installDataFolder, const char* xdgDataDirs, char* out,
+                       std::size_t outSize);
 
 // Maps a game name onto a real path under folder. False if it does not fit
 // or the name is unsafe (absolute, or climbing out with "..").

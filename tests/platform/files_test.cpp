@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +315,56 @@ TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram)
     // The test program sits in the build folder, beside the generated data.
     InitFolders(nullptr, nullptr);
     EXPECT_EQ(std::string(DataFolder), std::string(DROIDMAZE_BINARY_DIR) + "/data");
+}
+
+// Where the game finds its data without --data, over the layouts it is
+// built and installed in.
+TEST_F(FilesTest, DataFolderIsFoundBesideTheProgramThenTheInstallThenXdg)
+{
+    const auto game = [&](const std::string& folder) {
+        Put(root + folder + "/gfx/play.pcx", "");
+        Put(root + folder + "/level/earth00.dat", "");
+    };
+    game("/build/data");
+    game("/usr/share/droidmaze");
+    game("/opt/dm/share/droidmaze");
+    game("/prefix/share/droidmaze");
+    game("/xdg2/droidmaze");
+    Put(root + "/xdg1/droidmaze/gfx/play.pcx", "");  // no levels: not the game's data
+    for (const char* program : {"/build", "/usr/bin", "/opt/dm/bin", "/elsewhere/bin"})
+        Put(root + program + "/droidmaze", "");
+    struct Case {
+        const char* exe;       // the program's folder
+        const char* install;   // the folder the build meant to install into
+        const char* xdg;       // XDG_DATA_DIRS, "R" standing for the root
+        const char* expected;  // nullptr: no data found
+    } cases[] = {
+        {"/build", "/prefix/share/droidmaze", "", "/build/data"},
+        {"/usr/bin", "/prefix/share/droidmaze", "", "/usr/share/droidmaze"},
+        {"/opt/dm/bin", "/usr/share/droidmaze", "", "/opt/dm/share/droidmaze"},
+        {"/elsewhere/bin", "/prefix/share/droidmaze", "R/xdg2", "/prefix/share/droidmaze"},
+        {"/elsewhere/bin", "/missing", "R/xdg1:R/xdg2", "/xdg2/droidmaze"},
+        {"/elsewhere/bin", "/missing", "relative:R/xdg1::R/xdg2:", "/xdg2/droidmaze"},
+        {"/elsewhere/bin", "/missing", "R/xdg1", nullptr},
+        {"", "", "R/none", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.exe) + " | " + c.install + " | " + c.xdg);
+        std::string xdg = c.xdg;
+        for (std::size_t at; (at = xdg.find('R')) != std::string::npos;) xdg.replace(at, 1, root);
+        const std::string exe = c.exe[0] ? root + c.exe : "";
+        const std::string install = c.install[0] ? root + c.install : "";
+        char out[4096] = "unset";
+        const bool found = ResolveDataFolder(exe.c_str(), install.c_str(), xdg.c_str(), out, sizeof out);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(found) << out;
+            continue;
+        }
+        EXPECT_TRUE(found);
+        char expected[PATH_MAX];
+        ASSERT_NE(realpath((root + c.expected).c_str(), expected), nullptr);
+        EXPECT_STREQ(out, expected);
+    }
 }
 
 TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder)

@@ -80,6 +80,8 @@ std::vector<uint8_t> EncodePcx(const Canvas& c);
 void MakeFigures();   // player and robot sets, destructions, blasts
 void MakeScenery();   // walls, transporter, panel, icons, pixels, map tiles, blips
 void MakeTitle();     // title frames, intro pictures, closing pictures
+// The desktop and window icon into folder: droidmaze.png and droidmaze.bmp.
+bool WriteIcons(const std::string& folder);
 
 // Shared by the makers: the player and robot drawn at a given pose into a canvas.
 // part: 0 legs, 1 body; octant 0..7; phase 0..11 (walk column); firing adds the flash.

@@ -1,5 +1,6 @@
 // droidmaze-assets: draws every picture and both fonts of the game into
-// <out>/gfx, then has the sound generator write <out>/sounds.
+// <out>/gfx, then has the sound generator write <out>/sounds, and draws
+// the desktop and window icon into <out>/icon.
 //   droidmaze-assets --out DIR [--contact-sheet FILE.png]
 //                    [--sheet-filter PREFIX[,PREFIX...]] [--sheet-scale N] [--preview]
 #include "art.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         if (!WriteFile(gfx / "medium.wfn", EncodeFont(MediumGlyphs))) return 1;
         if (!WriteFile(gfx / "little.wfn", EncodeFont(LittleGlyphs))) return 1;
         if (!GenerateSounds(out)) return 1;
+        std::filesystem::create_directories(std::filesystem::path(out) / "icon", error);
+        if (error || !WriteIcons((std::filesystem::path(out) / "icon").string())) return 1;
     }
     if (sheet && preview) MakePreview();
     if (sheet && !WriteContactSheet(sheet)) return 1;
