@@ -351,7 +351,8 @@ TEST_F(FilesTest, DataFolderIsFoundBesideTheProgramThenTheInstallThenXdg)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.exe) + " | " + c.install + " | " + c.xdg);
         std::string xdg = c.xdg;
-        for (std::size_t at; (at = xdg.find('R')) != std::string::npos;) xdg.replace(at, 1, root);
+        for (std::size_t at = 0; (at = xdg.find('R', at)) != std::string::npos; at += root.size())
+            xdg.replace(at, 1, root);
         const std::string exe = c.exe[0] ? root + c.exe : "";
         const std::string install = c.install[0] ? root + c.install : "";
         char out[4096] = "unset";
