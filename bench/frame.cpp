@@ -30,10 +30,14 @@ void StandInPictures() {
     auto fill = [](SpriteBlock*& slot, int w, int h, uint8_t i) {
         if (!slot) slot = Filled(w, h, i);
     };
-    for (auto& row : PlayerLegs) for (auto& b : row) fill(b, 96, 72, 101);
-    for (auto& row : RobotLegs) for (auto& b : row) fill(b, 96, 72, 175);
-    for (auto& row : PlayerBody) for (auto& b : row) fill(b, 96, 112, 104);
-    for (auto& row : PlayerBodyFiring) for (auto& b : row) fill(b, 96, 112, 104);
+    for (auto& row : PlayerLegs)
+        for (auto& b : row) fill(b, 96, 72, 101);
+    for (auto& row : RobotLegs)
+        for (auto& b : row) fill(b, 96, 72, 175);
+    for (auto& row : PlayerBody)
+        for (auto& b : row) fill(b, 96, 112, 104);
+    for (auto& row : PlayerBodyFiring)
+        for (auto& b : row) fill(b, 96, 112, 104);
     for (auto& b : RobotBody) fill(b, 96, 64, 178);
     fill(WallImageNorth, 42, 62, 90);
     fill(WallImageEast, 22, 82, 91);
@@ -51,7 +55,8 @@ void StandInPictures() {
     fill(BarrelCentreImage, 1, 1, 202);
     fill(BarrelEdgeImage, 1, 1, 203);
     for (int i = 1; i < 256; ++i)
-        if (!GamePalette[i][0] && !GamePalette[i][1] && !GamePalette[i][2]) GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = 40;
+        if (!GamePalette[i][0] && !GamePalette[i][1] && !GamePalette[i][2])
+            GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = 40;
 }
 
 // A walled room with pillars and wall runs, the player in the middle and

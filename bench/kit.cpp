@@ -20,25 +20,39 @@ void LoadGamePictures() {
     loaded = true;
 }
 
-enum Kind { KindWallNorth, KindWallEast, KindWallSouth, KindTransporter, KindRobotBody, KindRobotLegs, KindPlayerBody, KindBlast, KindPanel, KindMiniMap, KindBeamPixel, KindCount };
+enum Kind {
+    KindWallNorth,
+    KindWallEast,
+    KindWallSouth,
+    KindTransporter,
+    KindRobotBody,
+    KindRobotLegs,
+    KindPlayerBody,
+    KindBlast,
+    KindPanel,
+    KindMiniMap,
+    KindBeamPixel,
+    KindCount
+};
 
-const char* const KindNames[KindCount] = {"wallNorth", "wallEast",  "wallSouth", "transporter", "robotBody", "robotLegs",
-                                          "playerBody", "blast", "panel", "miniMap", "beamPixel"};
+const char* const KindNames[KindCount] = {"wallNorth", "wallEast",  "wallSouth",  "transporter",
+                                          "robotBody", "robotLegs", "playerBody", "blast",
+                                          "panel",     "miniMap",   "beamPixel"};
 
 SpriteBlock* Picture(Kind kind) {
     switch (kind) {
-    case KindWallNorth: return WallImageNorth;
-    case KindWallEast: return WallImageEast;
-    case KindWallSouth: return WallImageSouth[0];
-    case KindTransporter: return TransporterImage;
-    case KindRobotBody: return RobotBody[3];
-    case KindRobotLegs: return RobotLegs[3][4];
-    case KindPlayerBody: return PlayerBody[3][4];
-    case KindBlast: return BlastFrames[4];
-    case KindPanel: return PanelPicture;
-    case KindMiniMap: return MiniMapImage;
-    case KindBeamPixel: return BeamRedImage;
-    case KindCount: break;
+        case KindWallNorth: return WallImageNorth;
+        case KindWallEast: return WallImageEast;
+        case KindWallSouth: return WallImageSouth[0];
+        case KindTransporter: return TransporterImage;
+        case KindRobotBody: return RobotBody[3];
+        case KindRobotLegs: return RobotLegs[3][4];
+        case KindPlayerBody: return PlayerBody[3][4];
+        case KindBlast: return BlastFrames[4];
+        case KindPanel: return PanelPicture;
+        case KindMiniMap: return MiniMapImage;
+        case KindBeamPixel: return BeamRedImage;
+        case KindCount: break;
     }
     return nullptr;
 }

@@ -45,7 +45,9 @@ void BM_FramePeriod(benchmark::State& state) {
     for (std::size_t i = 0; i < periods.size(); ++i) off[i] = std::labs(periods[i] - 80000);
     std::sort(periods.begin(), periods.end());
     std::sort(off.begin(), off.end());
-    auto at = [](const std::vector<long>& v, double q) { return double(v[std::min(v.size() - 1, std::size_t(q * double(v.size())))]); };
+    auto at = [](const std::vector<long>& v, double q) {
+        return double(v[std::min(v.size() - 1, std::size_t(q * double(v.size())))]);
+    };
     state.counters["periodP50us"] = at(periods, 0.5);
     state.counters["offP99us"] = at(off, 0.99);
     state.counters["offMaxus"] = double(off.back());

@@ -7,8 +7,7 @@
 
 #include "platform/kit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy in its own allocation, so that AddressSanitizer sees every byte
     // past the end.
     uint8_t* copy = static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));

@@ -44,10 +44,10 @@ void ReadPlayerInput(KeyTable keys) {
     ActorPart& player = Play.ActorTable[0].lower;
     const int32_t rememberedFrame = player.frame;
     if (player.laser == LaserStates::Ready) player.frame = 0;
-    if (Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None && player.state < ActorStates::Destroyed)
+    if (Play.DeathState == DeathStates::Alive && Play.ExitState == ExitStates::None &&
+        player.state < ActorStates::Destroyed)
         player.move = ReadPlayerKeys(keys) - '0';
-    else
-        player.move = MoveCodes::Stand;
+    else player.move = MoveCodes::Stand;
     if (player.laser == LaserStates::Ready) player.frame = rememberedFrame;
 }
 
@@ -75,8 +75,10 @@ void AdvanceSequences() {
         player.frame = 0;
         Play.ExitState = ExitStates::WarpingOut;
     }
-    if (player.frame > SequenceLastFrame && Play.DeathState == DeathStates::Dying) Play.DeathState = DeathStates::RestartLevel;
-    if (player.frame > SequenceLastFrame && Play.ExitState == ExitStates::WarpingOut) Play.ExitState = ExitStates::NextLevel;
+    if (player.frame > SequenceLastFrame && Play.DeathState == DeathStates::Dying)
+        Play.DeathState = DeathStates::RestartLevel;
+    if (player.frame > SequenceLastFrame && Play.ExitState == ExitStates::WarpingOut)
+        Play.ExitState = ExitStates::NextLevel;
 }
 
 void StepOneActor(int k) {
@@ -84,17 +86,16 @@ void StepOneActor(int k) {
     ActorPart& lower = actor.lower;
 
     if (k >= 1) {
-        if (lower.state >= ActorStates::Destroyed)
-            lower.move = MoveCodes::Stand;
-        else
-            ThinkRobot();
+        if (lower.state >= ActorStates::Destroyed) lower.move = MoveCodes::Stand;
+        else ThinkRobot();
         actor.upper.y = lower.y - 8;
     }
     UpdateFacing();
     MoveActor();
     if (MayTraceBeam(k, lower)) {
         const WorldPoint origin = BeamOrigin(lower);
-        TraceBeam(BeamDrawMode, BeamLimit, origin.x + Play.BeamStartOffset.x, origin.y + Play.BeamStartOffset.y, lower.angle);
+        TraceBeam(BeamDrawMode, BeamLimit, origin.x + Play.BeamStartOffset.x, origin.y + Play.BeamStartOffset.y,
+                  lower.angle);
     }
     lower.frame += 1;
     AdvanceSequences();
@@ -104,10 +105,8 @@ void StepOneActor(int k) {
         lower.y = ParkY;
         lower.state = ActorStates::Normal;
     }
-    if (k >= 1)
-        PlayRobotSounds();
-    else
-        PlayPlayerSounds();
+    if (k >= 1) PlayRobotSounds();
+    else PlayPlayerSounds();
     if (lower.frame == FrameCycle) lower.frame = 0;
 }
 

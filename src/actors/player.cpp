@@ -40,9 +40,8 @@ struct FacingRow {
 // Where the gun barrel lies along the beam differs between the player's
 // figure and the robots' turret. East is the row that wraps round 0.
 constexpr FacingRow FacingRows[] = {
-    {22, 66, 5, {0, 8}, {7, 13}},     {67, 111, 4, {2, 12}, {7, 15}},
-    {112, 156, 3, {0, 8}, {7, 13}},   {157, 201, 2, {5, 15}, {9, 15}},
-    {202, 246, 1, {7, 14}, {9, 13}},  {247, 291, 0, {19, 26}, {11, 15}},
+    {22, 66, 5, {0, 8}, {7, 13}},      {67, 111, 4, {2, 12}, {7, 15}},  {112, 156, 3, {0, 8}, {7, 13}},
+    {157, 201, 2, {5, 15}, {9, 15}},   {202, 246, 1, {7, 14}, {9, 13}}, {247, 291, 0, {19, 26}, {11, 15}},
     {292, 336, 7, {12, 17}, {10, 13}},
 };
 constexpr FacingRow FacingEast = {337, 21, 6, {5, 15}, {11, 15}};
@@ -55,7 +54,8 @@ constexpr int SnapDistance = 6;
 // matches. The first matching row wins, so two opposite arrows cancel
 // whatever else is held.
 char ArrowDirection(KeyTable keys) {
-    const bool left = Held(keys, KeyLeft), right = Held(keys, KeyRight), up = Held(keys, KeyUp), down = Held(keys, KeyDown);
+    const bool left = Held(keys, KeyLeft), right = Held(keys, KeyRight), up = Held(keys, KeyUp),
+               down = Held(keys, KeyDown);
     if (left && right) return '0';
     if (up && down) return '0';
     if (left && !down && !up) return '3';
@@ -158,8 +158,6 @@ void TurnTowardTarget() {
     if (std::abs(Play.TargetAngle - lower.angle) < SnapDistance) lower.angle = Play.TargetAngle;
     const int32_t d = Play.TargetAngle - lower.angle;
     if (d == 0) return;
-    if (std::abs(d) <= 180)
-        TryTurn(lower, d > 0 ? TurnStep : -TurnStep);
-    else
-        TryTurn(lower, d > 0 ? -TurnStep : TurnStep);  // the other way round is shorter
+    if (std::abs(d) <= 180) TryTurn(lower, d > 0 ? TurnStep : -TurnStep);
+    else TryTurn(lower, d > 0 ? -TurnStep : TurnStep);  // the other way round is shorter
 }

@@ -39,14 +39,10 @@ struct Neighbour {
     uint32_t horizontalMask, verticalMask;
 };
 static constexpr Neighbour Neighbours[8] = {
-    {1, 0, MoveCodes::East, 0, 0},
-    {1, -1, MoveCodes::NorthEast, 0x6000, 0x9000},
-    {0, -1, MoveCodes::North, 0, 0},
-    {-1, -1, MoveCodes::NorthWest, 0xA000, 0x5000},
-    {-1, 0, MoveCodes::West, 0, 0},
-    {-1, 1, MoveCodes::SouthWest, 0x9000, 0x6000},
-    {0, 1, MoveCodes::South, 0, 0},
-    {1, 1, MoveCodes::SouthEast, 0x5000, 0xA000},
+    {1, 0, MoveCodes::East, 0, 0},   {1, -1, MoveCodes::NorthEast, 0x6000, 0x9000},
+    {0, -1, MoveCodes::North, 0, 0}, {-1, -1, MoveCodes::NorthWest, 0xA000, 0x5000},
+    {-1, 0, MoveCodes::West, 0, 0},  {-1, 1, MoveCodes::SouthWest, 0x9000, 0x6000},
+    {0, 1, MoveCodes::South, 0, 0},  {1, 1, MoveCodes::SouthEast, 0x5000, 0xA000},
 };
 
 // Beyond the map edge every cell reads as a solid pillar with no distance,
@@ -92,20 +88,29 @@ struct Lookahead {
 };
 
 static Lookahead LookFrom(const ActorPart& part) {
-    return {CentreColumn(part),         CentreRow(part),           (part.x + 25) / CellSize,
-            (part.x + 19) / CellSize, (part.y + 14) / CellSize, (part.y + 20) / CellSize, part.move};
+    return {CentreColumn(part),
+            CentreRow(part),
+            (part.x + 25) / CellSize,
+            (part.x + 19) / CellSize,
+            (part.y + 14) / CellSize,
+            (part.y + 20) / CellSize,
+            part.move};
 }
 
 static bool Enters(const Lookahead& a, int column, int row) {
     switch (a.move) {
         case MoveCodes::West: return (a.x == column + 1 || a.xPlus == column + 1) && a.y == row;
-        case MoveCodes::SouthWest: return (a.x == column + 1 && a.y == row - 1) || (a.xPlus == column + 1 && a.yMinus == row - 1);
+        case MoveCodes::SouthWest:
+            return (a.x == column + 1 && a.y == row - 1) || (a.xPlus == column + 1 && a.yMinus == row - 1);
         case MoveCodes::South: return a.x == column && (a.y == row - 1 || a.yMinus == row - 1);
-        case MoveCodes::SouthEast: return (a.x == column - 1 && a.y == row - 1) || (a.xMinus == column - 1 && a.yMinus == row - 1);
+        case MoveCodes::SouthEast:
+            return (a.x == column - 1 && a.y == row - 1) || (a.xMinus == column - 1 && a.yMinus == row - 1);
         case MoveCodes::East: return (a.x == column - 1 || a.xMinus == column - 1) && a.y == row;
-        case MoveCodes::NorthEast: return (a.x == column - 1 && a.y == row + 1) || (a.xMinus == column - 1 && a.yPlus == row + 1);
+        case MoveCodes::NorthEast:
+            return (a.x == column - 1 && a.y == row + 1) || (a.xMinus == column - 1 && a.yPlus == row + 1);
         case MoveCodes::North: return a.x == column && (a.y == row + 1 || a.yPlus == row + 1);
-        case MoveCodes::NorthWest: return (a.x == column + 1 && a.y == row + 1) || (a.xPlus == column + 1 && a.yPlus == row + 1);
+        case MoveCodes::NorthWest:
+            return (a.x == column + 1 && a.y == row + 1) || (a.xPlus == column + 1 && a.yPlus == row + 1);
         default: return false;
     }
 }
@@ -124,9 +129,8 @@ static int CountOthers(Test test) {
 // In rebuild frames nobody is in the way, so the counting is skipped there.
 bool CellFree(int column, int row) {
     if (Play.FieldRebuildActive != 0) return true;
-    const int count = CountOthers([&](const Lookahead& a) {
-        return (a.x == column && a.y == row) || Enters(a, column, row);
-    });
+    const int count =
+        CountOthers([&](const Lookahead& a) { return (a.x == column && a.y == row) || Enters(a, column, row); });
     return count == 0;
 }
 

@@ -58,15 +58,18 @@ int DistanceVolume() {
 void PlayRobotSounds() {
     const ActorPart& lower = Current().lower;
     const int volume = DistanceVolume();
-    if (RobotOnScreen(lower) && FootstepFrame(lower.frame) && lower.state == ActorStates::Normal && lower.move > MoveCodes::Stand)
+    if (RobotOnScreen(lower) && FootstepFrame(lower.frame) && lower.state == ActorStates::Normal &&
+        lower.move > MoveCodes::Stand)
         PlaySample(SampleRobotStep, volume);
-    if (lower.laser > LaserStates::Ready && lower.frame == 15 && lower.state != ActorStates::Destroyed) PlaySample(SampleRobotShot, 64);
+    if (lower.laser > LaserStates::Ready && lower.frame == 15 && lower.state != ActorStates::Destroyed)
+        PlaySample(SampleRobotShot, 64);
     if (lower.state == ActorStates::Destroyed && lower.frame == 1) PlaySample(SampleExplosion, ClampVolume(3 * volume));
 }
 
 void PlayPlayerSounds() {
     const ActorPart& lower = Play.ActorTable[0].lower;
-    if (FootstepFrame(lower.frame) && lower.state == ActorStates::Normal && lower.move > MoveCodes::Stand) PlaySample(SamplePlayerStep, 40);
+    if (FootstepFrame(lower.frame) && lower.state == ActorStates::Normal && lower.move > MoveCodes::Stand)
+        PlaySample(SamplePlayerStep, 40);
     if (lower.laser == LaserStates::Spent && lower.frame == 1) PlaySample(SamplePlayerShot, 64);
     if (Play.ExitState == ExitStates::WarpingOut && lower.frame == 1) PlaySample(SampleWarpOut, 64);
     if (Play.WarpInFading == 1 && lower.frame == 2) PlaySample(SampleWarpIn, 64);

@@ -20,20 +20,20 @@ extern SpriteBlock* WallImageWest;
 extern SpriteBlock* WallImageNorth;
 extern SpriteBlock* WallImageSouth[10];
 extern SpriteBlock* TransporterImage;
-extern SpriteBlock* PanelPicture;       // screen
-extern SpriteBlock* BeamRedImage;       // red, index 27
-extern SpriteBlock* BeamWhiteImage;     // white, index 1
-extern SpriteBlock* BeamGreenImage;     // lgrn, index 55
-extern SpriteBlock* BarrelCentreImage;  // grey1, index 202
-extern SpriteBlock* BarrelEdgeImage;    // grey2, index 203
-extern SpriteBlock* CursorImage;        // grey3, index 245
-extern SpriteBlock* CrossHairImage;     // xhair
-extern SpriteBlock* EndingPictures[2];  // mis1, mis2
-extern SpriteBlock* MiniMapImage;       // 196 x 84
-extern SpriteBlock* MiniMapTiles[11];   // wl0..wl10
-extern SpriteBlock* PlayerBlip;         // gblp
-extern SpriteBlock* RobotBlip;          // bblp
-extern SpriteBlock* BlastFrames[9];     // blst0..8
+extern SpriteBlock* PanelPicture;         // screen
+extern SpriteBlock* BeamRedImage;         // red, index 27
+extern SpriteBlock* BeamWhiteImage;       // white, index 1
+extern SpriteBlock* BeamGreenImage;       // lgrn, index 55
+extern SpriteBlock* BarrelCentreImage;    // grey1, index 202
+extern SpriteBlock* BarrelEdgeImage;      // grey2, index 203
+extern SpriteBlock* CursorImage;          // grey3, index 245
+extern SpriteBlock* CrossHairImage;       // xhair
+extern SpriteBlock* EndingPictures[2];    // mis1, mis2
+extern SpriteBlock* MiniMapImage;         // 196 x 84
+extern SpriteBlock* MiniMapTiles[11];     // wl0..wl10
+extern SpriteBlock* PlayerBlip;           // gblp
+extern SpriteBlock* RobotBlip;            // bblp
+extern SpriteBlock* BlastFrames[9];       // blst0..8
 extern SpriteBlock* RobotWreckBody[16];   // rtx
 extern SpriteBlock* RobotWreckLegs[16];   // rlx
 extern SpriteBlock* PlayerWreckBody[16];  // mtx

@@ -41,15 +41,9 @@ SpriteBlock* PlayerWreckLegs[16];
 // The legs of a figure walking sideways or backwards keep stepping along the
 // walk, not along the body: by move code (rows) and facing (columns).
 static const int8_t LegFrameValues[9][8] = {
-    {0, 1, 2, 3, 4, 5, 6, 7},
-    {0, 0, 4, 4, 4, 4, 0, 0},
-    {1, 1, 1, 5, 5, 5, 5, 1},
-    {2, 2, 2, 2, 6, 6, 6, 6},
-    {7, 7, 3, 3, 3, 7, 7, 7},
-    {0, 0, 4, 4, 4, 4, 0, 0},
-    {1, 1, 1, 5, 5, 5, 5, 1},
-    {6, 2, 2, 2, 6, 6, 6, 6},
-    {7, 7, 3, 3, 3, 7, 7, 7},
+    {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 4, 4, 4, 4, 0, 0}, {1, 1, 1, 5, 5, 5, 5, 1},
+    {2, 2, 2, 2, 6, 6, 6, 6}, {7, 7, 3, 3, 3, 7, 7, 7}, {0, 0, 4, 4, 4, 4, 0, 0},
+    {1, 1, 1, 5, 5, 5, 5, 1}, {6, 2, 2, 2, 6, 6, 6, 6}, {7, 7, 3, 3, 3, 7, 7, 7},
 };
 
 // Frame numbers of the twelve animation columns of each figure set. The
@@ -79,7 +73,8 @@ static SpriteBlock* LoadFigure(const char* set, int frame, int direction) {
 
 static void LoadFigureSet(const char* set, const int columns[12], SpriteBlock* table[][12], int rows) {
     for (int direction = 0; direction < rows; ++direction)
-        for (int column = 0; column < 12; ++column) table[direction][column] = LoadFigure(set, columns[column], direction);
+        for (int column = 0; column < 12; ++column)
+            table[direction][column] = LoadFigure(set, columns[column], direction);
 }
 
 // The drawings the wall faces are cut from. They stay loaded for the run

@@ -71,8 +71,9 @@ static bool ParseNumber(const char* text, long long min, long long max, long lon
 }
 
 static bool TakesValue(const char* name) {
-    static const char* const withValue[] = {"--data", "--scale", "--level",      "--world",    "--play",
-                                            "--record", "--dump-state", "--screenshot", "--timedemo", "--audio-dump", "--tries"};
+    static const char* const withValue[] = {"--data",     "--scale",      "--level",      "--world",
+                                            "--play",     "--record",     "--dump-state", "--screenshot",
+                                            "--timedemo", "--audio-dump", "--tries"};
     for (const char* option : withValue)
         if (std::strcmp(option, name) == 0) return true;
     return false;
@@ -147,7 +148,8 @@ static int ParseOne(char* arg, char* next, int* used) {
     } else if (std::strcmp(name, "--playtest") == 0) {
         o.playtest = true;
     } else if (std::strcmp(name, "--tries") == 0) {
-        if (!ParseNumber(value, 1, PlaytestMaxTries, &number)) return OptionError("--tries must be 1..100, not '%s'", value);
+        if (!ParseNumber(value, 1, PlaytestMaxTries, &number))
+            return OptionError("--tries must be 1..100, not '%s'", value);
         o.tries = static_cast<int>(number);
     } else if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
         std::fputs(Usage, stdout);
@@ -190,7 +192,8 @@ int ParseOptions(int argc, char** argv) {
     if (o.headless && !o.playtest && o.playFile == nullptr && o.timedemoFile == nullptr)
         return OptionError("--headless needs --play FILE (there is no keyboard without a window)", "");
     if (o.audioDumpFile != nullptr && !o.headless) return OptionError("--audio-dump needs --headless", "");
-    if (o.verify && o.playFile == nullptr) return OptionError("--verify needs --play FILE (the recording to check)", "");
+    if (o.verify && o.playFile == nullptr)
+        return OptionError("--verify needs --play FILE (the recording to check)", "");
     if (o.checkLevels) return -1;
     const char* script = o.timedemoFile != nullptr ? o.timedemoFile : o.playFile;
     bool unreadable = false;
@@ -256,8 +259,7 @@ void FinishAutomation(int exitCode) {
     if (RunOptions.audioDumpFile != nullptr && !SoundWriteAudioDump(RunOptions.audioDumpFile))
         std::fprintf(stderr, "droidmaze: cannot write the audio dump %s\n", RunOptions.audioDumpFile);
     if (RunOptions.timedemoFile != nullptr && exitCode == ExitNormal) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - TimedemoStart).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - TimedemoStart).count();
         const double rate = seconds > 0 ? static_cast<double>(FramesShown) / seconds : 0.0;
         std::printf("timedemo: %llu frames in %.3f s, %.1f fps\n", static_cast<unsigned long long>(FramesShown),
                     seconds, rate);

@@ -4,22 +4,22 @@
 #include <cstdint>
 
 struct RunOptionsRecord {
-    const char* dataFolder;   // --data, or nullptr for the build's data folder
-    bool windowed;            // --windowed
-    int scale;                // --scale, 1..8 (2 by default in a window)
-    bool noTitle;             // --no-title
-    int firstLevel;           // --level, or -1
-    const char* world;        // --world "earth" or "edit_", or nullptr
-    const char* playFile;     // --play
-    const char* recordFile;   // --record
-    bool headless;            // --headless
-    const char* dumpFile;     // --dump-state
-    const char* timedemoFile; // --timedemo
-    bool checkLevels;         // --check-levels
+    const char* dataFolder;     // --data, or nullptr for the build's data folder
+    bool windowed;              // --windowed
+    int scale;                  // --scale, 1..8 (2 by default in a window)
+    bool noTitle;               // --no-title
+    int firstLevel;             // --level, or -1
+    const char* world;          // --world "earth" or "edit_", or nullptr
+    const char* playFile;       // --play
+    const char* recordFile;     // --record
+    bool headless;              // --headless
+    const char* dumpFile;       // --dump-state
+    const char* timedemoFile;   // --timedemo
+    bool checkLevels;           // --check-levels
     const char* audioDumpFile;  // --audio-dump
-    bool playtest;            // --playtest
-    int tries;                // --tries, 1..100 (5 by default)
-    bool verify;              // --verify: check the --play recording's states
+    bool playtest;              // --playtest
+    int tries;                  // --tries, 1..100 (5 by default)
+    bool verify;                // --verify: check the --play recording's states
 };
 extern RunOptionsRecord RunOptions;
 

@@ -42,12 +42,9 @@ static void PutJsonString(const char* text) {
     Put("\"");
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char ch = static_cast<unsigned char>(*p);
-        if (ch == '"' || ch == '\\')
-            Put("\\%c", ch);
-        else if (ch < 0x20 || ch >= 0x7F)
-            Put("\\u%04x", ch);
-        else
-            Put("%c", ch);
+        if (ch == '"' || ch == '\\') Put("\\%c", ch);
+        else if (ch < 0x20 || ch >= 0x7F) Put("\\u%04x", ch);
+        else Put("%c", ch);
     }
     Put("\"");
 }
@@ -90,12 +87,12 @@ const char* FormatStateLine(uint64_t frame, std::size_t* length) {
     LineUsed = 0;
     Put("{\"frame\":%llu,\"level\":%d,\"world\":", static_cast<unsigned long long>(frame), LevelNumber);
     PutJsonString(WorldName());
-    Put(",\"menu\":%d,\"edit\":%d,\"death\":%d,\"exit\":%d,\"selected\":%d,\"shotQueued\":%d", Play.MenuState, Play.EditMode,
-        Play.DeathState, Play.ExitState, Play.SelectedObject, Play.ShotQueued);
-    Put(",\"camera\":[%d,%d],\"alarm\":[%d,%d],\"prevAlarm\":[%d,%d]", Play.CameraX, Play.CameraY, Play.AlarmPoint.x, Play.AlarmPoint.y,
-        Play.PreviousAlarmPoint.x, Play.PreviousAlarmPoint.y);
-    Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", Play.FieldRebuildRequest, Play.FieldRebuildActive, Play.EditCursorColumn,
-        Play.EditCursorRow, Play.EditObject);
+    Put(",\"menu\":%d,\"edit\":%d,\"death\":%d,\"exit\":%d,\"selected\":%d,\"shotQueued\":%d", Play.MenuState,
+        Play.EditMode, Play.DeathState, Play.ExitState, Play.SelectedObject, Play.ShotQueued);
+    Put(",\"camera\":[%d,%d],\"alarm\":[%d,%d],\"prevAlarm\":[%d,%d]", Play.CameraX, Play.CameraY, Play.AlarmPoint.x,
+        Play.AlarmPoint.y, Play.PreviousAlarmPoint.x, Play.PreviousAlarmPoint.y);
+    Put(",\"rebuild\":[%d,%d],\"editCursor\":[%d,%d,%d]", Play.FieldRebuildRequest, Play.FieldRebuildActive,
+        Play.EditCursorColumn, Play.EditCursorRow, Play.EditObject);
     Put(",\"actors\":[");
     const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
@@ -149,4 +146,3 @@ void WriteDumpText(const char* line, std::size_t length) {
     std::fwrite(line, 1, length, DumpFile);
     std::fputc('\n', DumpFile);
 }
-

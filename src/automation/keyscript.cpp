@@ -10,10 +10,10 @@
 #include "automation/playtest.h"
 #include "shell/input.h"
 
-const uint8_t KeyScriptCodes[KeyScriptKeyCount] = {KeyEscape, KeyP,  KeyReturn, KeyLeftCtrl, KeySpace,
-                                                   KeyUp,     KeyDown, KeyLeft,  KeyRight};
-const char* const KeyScriptNames[KeyScriptKeyCount] = {"Esc", "P", "Return", "LCtrl", "Space",
-                                                       "Up",  "Down", "Left", "Right"};
+const uint8_t KeyScriptCodes[KeyScriptKeyCount] = {KeyEscape, KeyP,    KeyReturn, KeyLeftCtrl, KeySpace,
+                                                   KeyUp,     KeyDown, KeyLeft,   KeyRight};
+const char* const KeyScriptNames[KeyScriptKeyCount] = {"Esc", "P",    "Return", "LCtrl", "Space",
+                                                       "Up",  "Down", "Left",   "Right"};
 
 static bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 

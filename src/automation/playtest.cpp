@@ -29,11 +29,11 @@ int FirstLevel, LastLevel;
 int TriesPerLevel;
 
 int TryLevel;
-int TryNumber;          // 0-based within the level
+int TryNumber;           // 0-based within the level
 uint64_t TryStartFrame;  // FramesShown when the try's level was loaded
 int TryDeaths;
-bool DeathSeen;          // the current death has been counted
-int ClearFrame;          // frames until the transporter was touched, or -1
+bool DeathSeen;  // the current death has been counted
+int ClearFrame;  // frames until the transporter was touched, or -1
 
 LevelResult Result;
 int LevelsPlayed, LevelsNeverCleared, TotalCleared, TotalDeaths;

@@ -322,8 +322,7 @@ static void PrintDifferingFields(uint64_t frame, const char* line, std::size_t l
     if (nearest->frame == frame)
         std::fprintf(stderr, "droidmaze: fields that differ from the recorded frame %" PRIu64 ":\n", frame);
     else
-        std::fprintf(stderr,
-                     "droidmaze: fields that differ from the nearest full state recorded, frame %" PRIu64 ":\n",
+        std::fprintf(stderr, "droidmaze: fields that differ from the nearest full state recorded, frame %" PRIu64 ":\n",
                      nearest->frame);
     const auto recorded = SplitFields(nearest->line);
     const auto now = SplitFields(std::string(line, length));
@@ -332,8 +331,7 @@ static void PrintDifferingFields(uint64_t frame, const char* line, std::size_t l
         const std::string* old = nullptr;
         for (const auto& field : recorded)
             if (field.first == key) old = &field.second;
-        if (old == nullptr)
-            std::fprintf(stderr, "  %s: %s (not recorded)\n", key.c_str(), value.c_str());
+        if (old == nullptr) std::fprintf(stderr, "  %s: %s (not recorded)\n", key.c_str(), value.c_str());
         else if (*old != value)
             std::fprintf(stderr, "  %s: %s (recorded %s)\n", key.c_str(), value.c_str(), old->c_str());
     }
@@ -344,8 +342,9 @@ bool CheckFrameState(uint64_t frame, const char* line, std::size_t length) {
     while (StateCursor < States.size() && States[StateCursor].frame < frame) ++StateCursor;
     const uint32_t hash = StateLineHash(line, length);
     if (StateCursor >= States.size()) {
-        std::fprintf(stderr, "droidmaze: replay differs from the recording at frame %" PRIu64
-                             ": the recording ends at frame %" PRIu64 "\n",
+        std::fprintf(stderr,
+                     "droidmaze: replay differs from the recording at frame %" PRIu64
+                     ": the recording ends at frame %" PRIu64 "\n",
                      frame, States.back().frame);
         VerifyFailed = true;
         PrintDifferingFields(frame, line, length);
@@ -354,7 +353,8 @@ bool CheckFrameState(uint64_t frame, const char* line, std::size_t length) {
     // A frame the recording has no note for is not checked here; the count
     // of frames is checked at the end.
     if (States[StateCursor].frame != frame || States[StateCursor].hash == hash) return true;
-    std::fprintf(stderr, "droidmaze: replay differs from the recording at frame %" PRIu64 " (state %08x, recorded %08x)\n",
+    std::fprintf(stderr,
+                 "droidmaze: replay differs from the recording at frame %" PRIu64 " (state %08x, recorded %08x)\n",
                  frame, hash, States[StateCursor].hash);
     VerifyFailed = true;
     PrintDifferingFields(frame, line, length);
@@ -367,8 +367,9 @@ bool FinishVerify(uint64_t framesShown) {
     if (VerifyFailed) return false;
     const uint64_t recorded = States.back().frame + 1;
     if (framesShown != recorded) {
-        std::fprintf(stderr, "droidmaze: replay differs from the recording: it ended after %" PRIu64
-                             " frames, the recording has %" PRIu64 "\n",
+        std::fprintf(stderr,
+                     "droidmaze: replay differs from the recording: it ended after %" PRIu64
+                     " frames, the recording has %" PRIu64 "\n",
                      framesShown, recorded);
         VerifyFailed = true;
         return false;

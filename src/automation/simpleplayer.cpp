@@ -49,13 +49,13 @@ enum : uint8_t { Unknown, Free, Blocked, Exit };
 constexpr int StepX[9] = {0, 0, -2, -2, -2, 0, 2, 2, 2};
 constexpr int StepY[9] = {0, -2, -2, 0, 2, 2, 2, 0, -2};
 constexpr uint8_t MoveArrows[9][2] = {
-    {0, 0},         {KeyUp, 0},     {KeyUp, KeyLeft},    {KeyLeft, 0},  {KeyDown, KeyLeft},
-    {KeyDown, 0},   {KeyDown, KeyRight}, {KeyRight, 0}, {KeyUp, KeyRight},
+    {0, 0},       {KeyUp, 0},          {KeyUp, KeyLeft}, {KeyLeft, 0},      {KeyDown, KeyLeft},
+    {KeyDown, 0}, {KeyDown, KeyRight}, {KeyRight, 0},    {KeyUp, KeyRight},
 };
 // The heading each direction code turns the player to.
 constexpr int MoveAngle[9] = {0, 270, 225, 180, 135, 90, 45, 0, 315};
 
-std::vector<uint8_t> Landing;   // what the probe meets at each place
+std::vector<uint8_t> Landing;    // what the probe meets at each place
 std::vector<int16_t> StepsLeft;  // -1: not reachable or no way on
 std::vector<int32_t> PlanQueue;
 int PlanLevel = -1;
@@ -92,8 +92,8 @@ struct SavedProbeState {
 };
 
 SavedProbeState SaveProbeState() {
-    SavedProbeState s{Play.ActorTable[0], Play.ActorCount, Play.CurrentActor, Play.ExitState, Play.SelectedObject, Play.SelectedObjectImage,
-                      BeamCentreImage, {}};
+    SavedProbeState s{Play.ActorTable[0],  Play.ActorCount,          Play.CurrentActor, Play.ExitState,
+                      Play.SelectedObject, Play.SelectedObjectImage, BeamCentreImage,   {}};
     std::memcpy(s.barrel, GamePalette[202], sizeof s.barrel);
     return s;
 }
@@ -184,17 +184,17 @@ bool PlanFree(int x, int y) {
 // One try's player
 
 struct Habits {
-    int engageRange;   // a robot nearer than this (in pixels) is fought
-    int reaction;      // frames a robot's opened fire goes unnoticed
+    int engageRange;  // a robot nearer than this (in pixels) is fought
+    int reaction;     // frames a robot's opened fire goes unnoticed
     int sidestepMin, sidestepSpan;
-    int aheadSlack;    // degrees the gun may stray from the way ahead
+    int aheadSlack;  // degrees the gun may stray from the way ahead
 };
 
 struct PlayerMind {
     uint32_t random;
     Habits habits;
     int lastX, lastY;
-    int lastWalk;      // the move walked last frame, 0 when turning or still
+    int lastWalk;  // the move walked last frame, 0 when turning or still
     bool lastTurned;
     int lastAngle;
     int sidestepMove, sidestepLeft;
@@ -294,7 +294,8 @@ bool LethalAt(int x, int y, int n) {
     for (int k = 2; k < Play.ActorCount; ++k) {
         const ActorPart& r = Play.ActorTable[k].lower;
         const int frame = r.frame + n - 1;
-        if (RobotInPlay(k) && r.laser == LaserStates::Firing && frame >= 16 && frame <= 23 && InRobotLine(r, x, y)) return true;
+        if (RobotInPlay(k) && r.laser == LaserStates::Firing && frame >= 16 && frame <= 23 && InRobotLine(r, x, y))
+            return true;
     }
     return false;
 }
@@ -327,8 +328,8 @@ int DistanceSquared(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y 
 // Keys
 
 struct Choice {
-    int walk;       // direction code to walk, 0 for none
-    int turnTo;     // heading to turn to (Left Ctrl held), -1 for none
+    int walk;    // direction code to walk, 0 for none
+    int turnTo;  // heading to turn to (Left Ctrl held), -1 for none
     bool fire;
 };
 
@@ -342,10 +343,8 @@ void Hold(uint8_t keys[256], uint8_t key) {
 int TurnArrow(int angle, int target) {
     const int turn = TurnBetween(angle, target);
     int beyond;
-    if (std::abs(turn) > 135)
-        beyond = angle + (turn > 0 ? 90 : -90);
-    else
-        beyond = angle + turn;
+    if (std::abs(turn) > 135) beyond = angle + (turn > 0 ? 90 : -90);
+    else beyond = angle + turn;
     beyond = ((beyond % 360) + 360) % 360;
     const int lower = beyond / 45 * 45;
     int arrow = turn > 0 ? (lower == beyond ? lower : lower + 45) : lower;

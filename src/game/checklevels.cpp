@@ -145,7 +145,9 @@ int StepsToTransporter(int startX, int startY) {
     std::vector<int> depth(places, -1);
     std::vector<int8_t> landing(places, Unknown);
     std::vector<std::pair<int, int>> queue = {{startX, startY}};
-    auto inside = [&](int x, int y) { return x >= -Margin && y >= -Margin && x < WorldWidth + Margin && y < WorldHeight + Margin; };
+    auto inside = [&](int x, int y) {
+        return x >= -Margin && y >= -Margin && x < WorldWidth + Margin && y < WorldHeight + Margin;
+    };
     auto index = [&](int x, int y) { return (y + Margin) * width + (x + Margin); };
     depth[index(startX, startY)] = 0;
     Play.ActorCount = 1;  // robots move; only the walls count
@@ -162,7 +164,9 @@ int StepsToTransporter(int startX, int startY) {
                 Play.ActorTable[0].lower.move = move;
                 Play.ExitState = ExitStates::None;
                 MoveActor();
-                outcome = Play.ExitState != ExitStates::None ? Exit : Play.ActorTable[0].lower.x == nx && Play.ActorTable[0].lower.y == ny ? Free : Blocked;
+                outcome = Play.ExitState != ExitStates::None                                     ? Exit
+                          : Play.ActorTable[0].lower.x == nx && Play.ActorTable[0].lower.y == ny ? Free
+                                                                                                 : Blocked;
             }
             if (outcome == Exit) found = depth[index(x, y)] + 1;
             if (outcome != Free) continue;
@@ -215,20 +219,21 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
     StartLevel(text, size);
     const Actor player = Play.ActorTable[0];
     std::vector<RobotStart> robots;
-    for (int k = 2; k < Play.ActorCount; ++k) robots.push_back({Play.ActorTable[k].lower.x, Play.ActorTable[k].lower.y});
+    for (int k = 2; k < Play.ActorCount; ++k)
+        robots.push_back({Play.ActorTable[k].lower.x, Play.ActorTable[k].lower.y});
 
     // Closed field: from where the player and every robot start, beams and
     // probes begin at the actor's centre and beside it.
     const WorldPoint start = BeamOrigin(player.lower);
-    std::vector<std::pair<int, int>> seeds = {{start.x, start.y},
-                                              {player.lower.x + 25, player.lower.y + 19}};
+    std::vector<std::pair<int, int>> seeds = {{start.x, start.y}, {player.lower.x + 25, player.lower.y + 19}};
     for (const RobotStart& r : robots) {
         seeds.push_back({r.x + CentreOffsetX + 2, r.y + CentreOffsetY});
         seeds.push_back({r.x + 25, r.y + 19});
     }
     int leakX = 0, leakY = 0;
     if (!FieldClosed(seeds, &leakX, &leakY))
-        return Fail(verdict, "the field is not closed: a beam gets out near cell (%d, %d)", leakX / CellSize, leakY / CellSize);
+        return Fail(verdict, "the field is not closed: a beam gets out near cell (%d, %d)", leakX / CellSize,
+                    leakY / CellSize);
 
     StartLevel(text, size);
     verdict.steps = StepsToTransporter(player.lower.x, player.lower.y);
@@ -257,7 +262,8 @@ LevelVerdict CheckLevelText(const uint8_t* text, std::size_t size) {
         TraceBeam(BeamDrawMode, 2000, origin.x, origin.y, robot.angle);
         if (robot.laser != LaserStates::Ready) {
             const int column = CentreColumn(robot), row = CentreRow(robot);
-            return Fail(verdict, "robot %d at cell (%d, %d) has the player in its first aiming line", k - 1, column, row);
+            return Fail(verdict, "robot %d at cell (%d, %d) has the player in its first aiming line", k - 1, column,
+                        row);
         }
     }
     verdict.ok = true;

@@ -41,10 +41,8 @@ void PaceFrame() {
         const uint32_t elapsed = FrameStartTick - LastFrameTick;
         if (elapsed >= budget) break;
         const uint32_t left = budget - elapsed;
-        if (left > SleepMargin)
-            SleepMs(left - SleepMargin);
-        else
-            SleepUntilTick(LastFrameTick + budget);
+        if (left > SleepMargin) SleepMs(left - SleepMargin);
+        else SleepUntilTick(LastFrameTick + budget);
     }
     LastFrameTick = GetTicks();
 }
@@ -140,7 +138,8 @@ void PlayLevels() {
         InitActors();
         LevelStartReset();
         do RunFrame();
-        while (Play.DeathState != DeathStates::RestartLevel && Play.ExitState != ExitStates::NextLevel && Play.MenuState < MenuStates::Quit);
+        while (Play.DeathState != DeathStates::RestartLevel && Play.ExitState != ExitStates::NextLevel &&
+               Play.MenuState < MenuStates::Quit);
         if (Play.ExitState == ExitStates::NextLevel) {
             LevelNumber = static_cast<int8_t>(LevelNumber + 1);
             if (LevelNumber > 99) {

@@ -22,8 +22,8 @@ struct ScreenPosition {
 };
 
 constexpr ScreenPosition TitlePosition = {130, 100};
-constexpr ScreenPosition IntroPositions[9] = {{50, 50},   {200, 80},  {50, 150}, {200, 180}, {300, 210},
-                                              {50, 280},  {200, 310}, {50, 380}, {200, 410}};
+constexpr ScreenPosition IntroPositions[9] = {{50, 50},  {200, 80},  {50, 150}, {200, 180}, {300, 210},
+                                              {50, 280}, {200, 310}, {50, 380}, {200, 410}};
 constexpr ScreenPosition EndingPositions[2] = {{0, 100}, {260, 100}};
 
 const char* const CreditLines[3] = {"droidmaze 1.0", "by the droidmaze team", "press a key after the briefing"};

@@ -86,7 +86,8 @@ void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3])
     const int32_t first = Play.BarrelWindow.first;
     const int32_t last = Play.BarrelWindow.last;
     if (i >= first && i <= last &&
-        (!IsPlayerShooter() || shooter.laser == LaserStates::Ready || (shooter.laser > LaserStates::Ready && shooter.frame > 8))) {
+        (!IsPlayerShooter() || shooter.laser == LaserStates::Ready ||
+         (shooter.laser > LaserStates::Ready && shooter.frame > 8))) {
         PlotBeamPixel(map, p, BarrelCentreImage);
         for (int k = 0; k < 3; ++k) PlotBeamPixel(map, edges[k], BarrelEdgeImage);
     }
@@ -109,8 +110,7 @@ void DrawBlast(const ScreenMap& map, Point end) {
     if (blast < 0 || blast > 8) return;
     const int32_t sx = map.baseX + end.x;
     const int32_t sy = map.baseY + end.y;
-    if (sx > 42 && sx < 588 && sy > 42 && sy < 358)
-        PutBlock(sx - 32, sy - 32, BlastFrames[blast], GamePalette, 1);
+    if (sx > 42 && sx < 588 && sy > 42 && sy < 358) PutBlock(sx - 32, sy - 32, BlastFrames[blast], GamePalette, 1);
 }
 
 const Octant* OctantOf(int32_t angle) {
@@ -172,10 +172,8 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
                     err += incE;
                 }
                 for (int k = 0; k < 3; ++k) edges[k] = {p.x + around[k].x, p.y + around[k].y};
-                if (pass == 0)
-                    going = BeamPointTest(mode, p.x, p.y) == 0 && n < limit;
-                else
-                    going = n < limit;
+                if (pass == 0) going = BeamPointTest(mode, p.x, p.y) == 0 && n < limit;
+                else going = n < limit;
                 ++i;
             } while (going);
             ForgetActorsNearBeam();

@@ -234,8 +234,7 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
     if (here == SolidBlock || downRight == SolidBlock || upLeft == SolidBlock)
         return StopAtWall(mode, SelectionCodes::SolidBlock);
     constexpr uint32_t PortBits = Transporter;
-    if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits ||
-        (upLeft & PortBits) == PortBits) {
+    if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits || (upLeft & PortBits) == PortBits) {
         if (mode == BeamDrawMode) {
             WallContact(mode);
         } else if (IsPlayerShooter()) {
@@ -257,27 +256,19 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
         return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::EastWall) : 0;
     }
     switch (here) {
-    case WallWest:
-        return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::WestWall) : 0;
-    case WallNorth:
-        return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::NorthWall) : 0;
-    case WallSouth:
-        return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::SouthWall) : 0;
-    default:
-        break;
+        case WallWest: return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::WestWall) : 0;
+        case WallNorth: return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::NorthWall) : 0;
+        case WallSouth: return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::SouthWall) : 0;
+        default: break;
     }
     if (west == CornerNorthEast) {
         if (InEastBand(bx)) return 1;
         return ox + 1 >= oy ? StopAtWall(mode, SelectionCodes::NorthEastCorner) : 0;
     }
     switch (here) {
-    case CornerNorthWest:
-        return ox + oy <= 21 ? StopAtWall(mode, SelectionCodes::NorthWestCorner) : 0;
-    case CornerSouthWest:
-        return ox - 1 <= oy ? StopAtWall(mode, SelectionCodes::SouthWestCorner) : 0;
-    case CornerSouthEast:
-        return ox + oy >= 19 ? StopAtWall(mode, SelectionCodes::SouthEastCorner) : 0;
-    default:
-        return 0;
+        case CornerNorthWest: return ox + oy <= 21 ? StopAtWall(mode, SelectionCodes::NorthWestCorner) : 0;
+        case CornerSouthWest: return ox - 1 <= oy ? StopAtWall(mode, SelectionCodes::SouthWestCorner) : 0;
+        case CornerSouthEast: return ox + oy >= 19 ? StopAtWall(mode, SelectionCodes::SouthEastCorner) : 0;
+        default: return 0;
     }
 }

@@ -17,8 +17,7 @@ static const BackendOps* const WindowOps = &WebBackend;
 static const BackendOps* const WindowOps = &SdlBackend;
 #endif
 
-void SelectBackend(BackendKind kind)
-{
+void SelectBackend(BackendKind kind) {
     selectedKind = kind;
     ops = kind == BackendKind::Sdl ? WindowOps : &HeadlessBackend;
 }

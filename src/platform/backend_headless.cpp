@@ -14,8 +14,7 @@ static uint32_t timerHz;
 // Milliseconds times hz since the last timer call; a call is due at each 1000.
 static uint64_t timerPhase;
 
-static void AdvanceClock(uint32_t ms)
-{
+static void AdvanceClock(uint32_t ms) {
     if (ms == 0) return;
     virtualClock += ms;
     SoundAdvanceVirtualClock(ms);
@@ -30,8 +29,7 @@ static void AdvanceClock(uint32_t ms)
 static bool HeadlessOpenWindow(const WindowSettings&) { return true; }
 static void HeadlessCloseWindow() {}
 // The window is always active: nothing ever deactivates or closes it.
-static bool HeadlessNextEvent(PlatformEvent* event, bool)
-{
+static bool HeadlessNextEvent(PlatformEvent* event, bool) {
     if (event != nullptr) {
         event->type = PlatformEventType::None;
         event->code = 0;
@@ -44,8 +42,7 @@ static void HeadlessReadMouse(int* dx, int* dy, int* buttons) { *dx = *dy = *but
 // The pages stay in memory; screenshots read them from there.
 static void HeadlessPresent(const uint16_t*) {}
 
-static uint32_t HeadlessTicks()
-{
+static uint32_t HeadlessTicks() {
     uint32_t now = virtualClock;
     AdvanceClock(1);
     return now;
@@ -53,27 +50,23 @@ static uint32_t HeadlessTicks()
 
 static void HeadlessSleep(uint32_t ms) { AdvanceClock(ms); }
 
-static void HeadlessSleepUntil(uint32_t tick)
-{
+static void HeadlessSleepUntil(uint32_t tick) {
     const int32_t ahead = int32_t(tick - virtualClock);
     if (ahead > 0) AdvanceClock(uint32_t(ahead));
 }
 
-static void HeadlessStartTimer(void (*callback)(), int hz)
-{
+static void HeadlessStartTimer(void (*callback)(), int hz) {
     timerCallback = callback;
     timerHz = hz > 0 ? uint32_t(hz) : 0;
     timerPhase = 0;
 }
 
-static void HeadlessStopTimer()
-{
+static void HeadlessStopTimer() {
     timerCallback = nullptr;
     timerPhase = 0;
 }
 
-static void HeadlessMessageBox(const char* caption, const char* text)
-{
+static void HeadlessMessageBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
 }
 
@@ -86,8 +79,8 @@ static void HeadlessEndAudio() {}
 static bool HeadlessAudioWallClock(uint64_t*) { return false; }
 
 const BackendOps HeadlessBackend = {
-    HeadlessOpenWindow,  HeadlessCloseWindow, HeadlessNextEvent,      HeadlessReadKeyboard,
-    HeadlessReadMouse,   HeadlessPresent,     HeadlessTicks,          HeadlessSleep,          HeadlessSleepUntil,
-    HeadlessStartTimer,  HeadlessStopTimer,   HeadlessMessageBox,     HeadlessOpenAudio,
-    HeadlessResumeAudio, HeadlessCloseAudio,  HeadlessEndAudio,       HeadlessAudioWallClock,
+    HeadlessOpenWindow, HeadlessCloseWindow,    HeadlessNextEvent, HeadlessReadKeyboard, HeadlessReadMouse,
+    HeadlessPresent,    HeadlessTicks,          HeadlessSleep,     HeadlessSleepUntil,   HeadlessStartTimer,
+    HeadlessStopTimer,  HeadlessMessageBox,     HeadlessOpenAudio, HeadlessResumeAudio,  HeadlessCloseAudio,
+    HeadlessEndAudio,   HeadlessAudioWallClock,
 };

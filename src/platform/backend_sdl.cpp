@@ -35,63 +35,60 @@ struct ScancodeMapping {
     uint8_t code;
 };
 static const ScancodeMapping ScancodeTable[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03},
-    {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06},
-    {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08}, {SDL_SCANCODE_8, 0x09},
-    {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C},
-    {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15},
-    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_O, 0x18},
-    {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
-    {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_LCTRL, 0x1D}, {SDL_SCANCODE_A, 0x1E},
-    {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24},
-    {SDL_SCANCODE_K, 0x25}, {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27},
-    {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_LSHIFT, 0x2A},
-    {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
-    {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33},
-    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_RSHIFT, 0x36},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_SPACE, 0x39},
-    {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C},
-    {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E}, {SDL_SCANCODE_F5, 0x3F},
-    {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
-    {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
-    {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_4, 0x4B},
-    {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_PLUS, 0x4E},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-    {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_KP_ENTER, 0x9C},
-    {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_PRINTSCREEN, 0xB7},
-    {SDL_SCANCODE_RALT, 0xB8}, {SDL_SCANCODE_PAUSE, 0xC5}, {SDL_SCANCODE_HOME, 0xC7},
-    {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_LEFT, 0xCB},
-    {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0},
-    {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
-    {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD},
+    {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_1, 0x02},           {SDL_SCANCODE_2, 0x03},
+    {SDL_SCANCODE_3, 0x04},           {SDL_SCANCODE_4, 0x05},           {SDL_SCANCODE_5, 0x06},
+    {SDL_SCANCODE_6, 0x07},           {SDL_SCANCODE_7, 0x08},           {SDL_SCANCODE_8, 0x09},
+    {SDL_SCANCODE_9, 0x0A},           {SDL_SCANCODE_0, 0x0B},           {SDL_SCANCODE_MINUS, 0x0C},
+    {SDL_SCANCODE_EQUALS, 0x0D},      {SDL_SCANCODE_BACKSPACE, 0x0E},   {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10},           {SDL_SCANCODE_W, 0x11},           {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13},           {SDL_SCANCODE_T, 0x14},           {SDL_SCANCODE_Y, 0x15},
+    {SDL_SCANCODE_U, 0x16},           {SDL_SCANCODE_I, 0x17},           {SDL_SCANCODE_O, 0x18},
+    {SDL_SCANCODE_P, 0x19},           {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    {SDL_SCANCODE_RETURN, 0x1C},      {SDL_SCANCODE_LCTRL, 0x1D},       {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_S, 0x1F},           {SDL_SCANCODE_D, 0x20},           {SDL_SCANCODE_F, 0x21},
+    {SDL_SCANCODE_G, 0x22},           {SDL_SCANCODE_H, 0x23},           {SDL_SCANCODE_J, 0x24},
+    {SDL_SCANCODE_K, 0x25},           {SDL_SCANCODE_L, 0x26},           {SDL_SCANCODE_SEMICOLON, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, 0x28},  {SDL_SCANCODE_GRAVE, 0x29},       {SDL_SCANCODE_LSHIFT, 0x2A},
+    {SDL_SCANCODE_BACKSLASH, 0x2B},   {SDL_SCANCODE_Z, 0x2C},           {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_C, 0x2E},           {SDL_SCANCODE_V, 0x2F},           {SDL_SCANCODE_B, 0x30},
+    {SDL_SCANCODE_N, 0x31},           {SDL_SCANCODE_M, 0x32},           {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34},      {SDL_SCANCODE_SLASH, 0x35},       {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38},        {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A},    {SDL_SCANCODE_F1, 0x3B},          {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D},          {SDL_SCANCODE_F4, 0x3E},          {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40},          {SDL_SCANCODE_F7, 0x41},          {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43},          {SDL_SCANCODE_F10, 0x44},         {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46},  {SDL_SCANCODE_KP_7, 0x47},        {SDL_SCANCODE_KP_8, 0x48},
+    {SDL_SCANCODE_KP_9, 0x49},        {SDL_SCANCODE_KP_MINUS, 0x4A},    {SDL_SCANCODE_KP_4, 0x4B},
+    {SDL_SCANCODE_KP_5, 0x4C},        {SDL_SCANCODE_KP_6, 0x4D},        {SDL_SCANCODE_KP_PLUS, 0x4E},
+    {SDL_SCANCODE_KP_1, 0x4F},        {SDL_SCANCODE_KP_2, 0x50},        {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52},        {SDL_SCANCODE_KP_PERIOD, 0x53},   {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+    {SDL_SCANCODE_F11, 0x57},         {SDL_SCANCODE_F12, 0x58},         {SDL_SCANCODE_KP_ENTER, 0x9C},
+    {SDL_SCANCODE_RCTRL, 0x9D},       {SDL_SCANCODE_KP_DIVIDE, 0xB5},   {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+    {SDL_SCANCODE_RALT, 0xB8},        {SDL_SCANCODE_PAUSE, 0xC5},       {SDL_SCANCODE_HOME, 0xC7},
+    {SDL_SCANCODE_UP, 0xC8},          {SDL_SCANCODE_PAGEUP, 0xC9},      {SDL_SCANCODE_LEFT, 0xCB},
+    {SDL_SCANCODE_RIGHT, 0xCD},       {SDL_SCANCODE_END, 0xCF},         {SDL_SCANCODE_DOWN, 0xD0},
+    {SDL_SCANCODE_PAGEDOWN, 0xD1},    {SDL_SCANCODE_INSERT, 0xD2},      {SDL_SCANCODE_DELETE, 0xD3},
+    {SDL_SCANCODE_LGUI, 0xDB},        {SDL_SCANCODE_RGUI, 0xDC},        {SDL_SCANCODE_APPLICATION, 0xDD},
 };
 
 // SDL scancode -> DirectInput code, filled on first use.
 static uint8_t scancodeToCode[SDL_NUM_SCANCODES];
 static bool scancodeMapReady;
 
-static void BuildScancodeMap()
-{
+static void BuildScancodeMap() {
     if (scancodeMapReady) return;
     for (const ScancodeMapping& m : ScancodeTable) scancodeToCode[m.scancode] = m.code;
     scancodeMapReady = true;
 }
 
-int DirectInputCode(int sdlScancode)
-{
+int DirectInputCode(int sdlScancode) {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
     BuildScancodeMap();
     return scancodeToCode[sdlScancode];
 }
 
-static void DestroyWindowParts()
-{
+static void DestroyWindowParts() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -101,8 +98,7 @@ static void DestroyWindowParts()
     surfacePresent = false;
 }
 
-static void SdlCloseWindow()
-{
+static void SdlCloseWindow() {
     DestroyWindowParts();
     if (videoStarted) {
         SDL_EnableScreenSaver();
@@ -113,8 +109,7 @@ static void SdlCloseWindow()
 
 static void ChoosePresentPath();
 
-static bool SdlOpenWindow(const WindowSettings& settings)
-{
+static bool SdlOpenWindow(const WindowSettings& settings) {
     if (window != nullptr) return true;
     BuildScancodeMap();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -138,15 +133,14 @@ static bool SdlOpenWindow(const WindowSettings& settings)
             height = desktop.h;
         }
     }
-    window = SDL_CreateWindow("droidmaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
+    window = SDL_CreateWindow("droidmaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window != nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (renderer != nullptr) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                    PageWidth, PageHeight);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
     }
     if (texture == nullptr) {
         std::fprintf(stderr, "droidmaze: cannot open the window: %s\n", SDL_GetError());
@@ -171,43 +165,39 @@ static bool SdlOpenWindow(const WindowSettings& settings)
 }
 
 // Window events the shell cares about; every other event is dropped.
-static bool TranslateEvent(const SDL_Event& e, PlatformEvent* out)
-{
+static bool TranslateEvent(const SDL_Event& e, PlatformEvent* out) {
     switch (e.type) {
-    case SDL_QUIT:
-        out->type = PlatformEventType::Close;
-        out->code = 0;
-        return true;
-    case SDL_KEYDOWN:
-        out->type = PlatformEventType::KeyDown;
-        out->code = DirectInputCode(e.key.keysym.scancode);
-        return true;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            out->type = PlatformEventType::Deactivate;
-            out->code = 0;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            out->type = PlatformEventType::Activate;
-            out->code = 0;
-            return true;
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             out->type = PlatformEventType::Close;
             out->code = 0;
             return true;
-        default:
-            return false;
-        }
-    default:
-        return false;
+        case SDL_KEYDOWN:
+            out->type = PlatformEventType::KeyDown;
+            out->code = DirectInputCode(e.key.keysym.scancode);
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out->type = PlatformEventType::Deactivate;
+                    out->code = 0;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    out->type = PlatformEventType::Activate;
+                    out->code = 0;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out->type = PlatformEventType::Close;
+                    out->code = 0;
+                    return true;
+                default: return false;
+            }
+        default: return false;
     }
 }
 
-static bool SdlNextEvent(PlatformEvent* event, bool wait)
-{
+static bool SdlNextEvent(PlatformEvent* event, bool wait) {
     if (!videoStarted) return false;
     PlatformEvent unused;
     if (event == nullptr) event = &unused;
@@ -219,8 +209,7 @@ static bool SdlNextEvent(PlatformEvent* event, bool wait)
     }
 }
 
-static void SdlReadKeyboard(uint8_t keys[256])
-{
+static void SdlReadKeyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!videoStarted) return;
     SDL_PumpEvents();
@@ -232,8 +221,7 @@ static void SdlReadKeyboard(uint8_t keys[256])
     }
 }
 
-static void SdlReadMouse(int* dx, int* dy, int* buttons)
-{
+static void SdlReadMouse(int* dx, int* dy, int* buttons) {
     *dx = *dy = *buttons = 0;
     if (!videoStarted) return;
     SDL_PumpEvents();
@@ -250,8 +238,7 @@ static void SdlReadMouse(int* dx, int* dy, int* buttons)
 // pixels instead: one pass, no texture, no intermediate copy.
 static int surfaceWidth, surfaceHeight;
 
-static bool SoftwareRenderer()
-{
+static bool SoftwareRenderer() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
     if (std::strcmp(info.name, "software") == 0) return true;
@@ -267,8 +254,7 @@ static bool SoftwareRenderer()
 }
 
 // Window pixel formats the page is scaled into directly.
-static bool DirectSurfaceFormat(const SDL_Surface* surface)
-{
+static bool DirectSurfaceFormat(const SDL_Surface* surface) {
     const Uint32 format = surface->format->format;
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB565;
 }
@@ -276,8 +262,7 @@ static bool DirectSurfaceFormat(const SDL_Surface* surface)
 static void FillXrgbTable();
 
 // Trades the renderer for the window's surface when the renderer is software.
-static void ChoosePresentPath()
-{
+static void ChoosePresentPath() {
     surfacePresent = false;
     if (!SoftwareRenderer()) return;
     SDL_DestroyTexture(texture);
@@ -295,14 +280,14 @@ static void ChoosePresentPath()
     // No usable surface: back to the renderer SDL picks.
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer != nullptr)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
 }
 
 // 5 and 6 bits widened to 8 exactly as SDL's OpenGL renderer shows the
 // RGB565 texture (read back from its window): red and blue v * 255 / 31
 // rounded down, green 4 g plus one for every 24, so both paths look alike.
-static inline uint32_t Xrgb(uint32_t colour)
-{
+static inline uint32_t Xrgb(uint32_t colour) {
     const uint32_t r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
     return 0xFF000000u | (r * 255 / 31) << 16 | (g * 4 + g / 24) << 8 | b * 255 / 31;
 }
@@ -311,14 +296,12 @@ static inline uint32_t Xrgb(uint32_t colour)
 // is chosen: one look-up per page pixel.
 static uint32_t xrgbOf[65536];
 
-static void FillXrgbTable()
-{
+static void FillXrgbTable() {
     for (uint32_t colour = 0; colour < 65536; ++colour) xrgbOf[colour] = Xrgb(colour);
 }
 
 // One page row widened into the window row: each pixel scale times.
-static void WidenRow(const uint16_t* source, uint8_t* target, int scale, bool wide, int width)
-{
+static void WidenRow(const uint16_t* source, uint8_t* target, int scale, bool wide, int width) {
     if (!wide) {
         uint16_t* out = reinterpret_cast<uint16_t*>(target);
         if (scale == 1) {
@@ -346,8 +329,7 @@ static void WidenRow(const uint16_t* source, uint8_t* target, int scale, bool wi
     }
 }
 
-static void PresentIntoSurface(const uint16_t* pixels)
-{
+static void PresentIntoSurface(const uint16_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || !DirectSurfaceFormat(surface)) return;
     // The largest whole scale that fits, centred, as the renderer's logical
@@ -384,8 +366,7 @@ static void PresentIntoSurface(const uint16_t* pixels)
     SDL_UpdateWindowSurface(window);
 }
 
-static void SdlPresent(const uint16_t* pixels)
-{
+static void SdlPresent(const uint16_t* pixels) {
     if (pixels == nullptr || window == nullptr) return;
     if (surfacePresent) {
         PresentIntoSurface(pixels);
@@ -404,8 +385,7 @@ static void SdlPresent(const uint16_t* pixels)
 static timespec clockBase;
 static bool clockStarted;
 
-static int64_t NanosecondsSinceBase()
-{
+static int64_t NanosecondsSinceBase() {
     if (!clockStarted) {
         clock_gettime(CLOCK_MONOTONIC, &clockBase);
         clockStarted = true;
@@ -423,8 +403,7 @@ static void SdlSleep(uint32_t ms) { SDL_Delay(ms); }
 // late at most, well inside the millisecond a tick lasts, so no spin is needed.
 static constexpr int64_t FinalSpinNs = 0;
 
-static void SdlSleepUntil(uint32_t tick)
-{
+static void SdlSleepUntil(uint32_t tick) {
     const int64_t now = NanosecondsSinceBase();
     const int32_t ahead = int32_t(tick - uint32_t(now / 1000000));
     if (ahead <= 0) return;
@@ -450,8 +429,7 @@ static std::mutex timerLock;
 static std::condition_variable timerWake;
 static bool timerStopping;
 
-static void TimerLoop(void (*callback)(), int hz)
-{
+static void TimerLoop(void (*callback)(), int hz) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start = Clock::now();
     for (uint64_t n = 1;; ++n) {
@@ -464,8 +442,7 @@ static void TimerLoop(void (*callback)(), int hz)
     }
 }
 
-static void SdlStopTimer()
-{
+static void SdlStopTimer() {
     if (timerThread == nullptr) return;
     {
         std::lock_guard<std::mutex> hold(timerLock);
@@ -477,16 +454,14 @@ static void SdlStopTimer()
     timerThread = nullptr;
 }
 
-static void SdlStartTimer(void (*callback)(), int hz)
-{
+static void SdlStartTimer(void (*callback)(), int hz) {
     SdlStopTimer();
     if (callback == nullptr || hz <= 0) return;
     timerStopping = false;
     timerThread = new std::thread(TimerLoop, callback, hz);
 }
 
-static void SdlMessageBox(const char* caption, const char* text)
-{
+static void SdlMessageBox(const char* caption, const char* text) {
     caption = caption ? caption : "";
     text = text ? text : "";
     std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -498,13 +473,11 @@ static void SdlMessageBox(const char* caption, const char* text)
 static bool audioStarted;
 static AudioPull audioPull;
 
-static void AudioCallback(void*, Uint8* stream, int length)
-{
+static void AudioCallback(void*, Uint8* stream, int length) {
     audioPull(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
-static AudioDevice SdlOpenAudio(AudioPull pull)
-{
+static AudioDevice SdlOpenAudio(AudioPull pull) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     audioStarted = true;
     audioPull = pull;
@@ -519,33 +492,28 @@ static AudioDevice SdlOpenAudio(AudioPull pull)
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
-static void SdlResumeAudio(AudioDevice device)
-{
+static void SdlResumeAudio(AudioDevice device) {
     if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
-static void SdlCloseAudio(AudioDevice device)
-{
+static void SdlCloseAudio(AudioDevice device) {
     if (device != 0) SDL_CloseAudioDevice(device);
 }
 
-static void SdlEndAudio()
-{
+static void SdlEndAudio() {
     if (!audioStarted) return;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioStarted = false;
 }
 
-static bool SdlAudioWallClock(uint64_t* microseconds)
-{
+static bool SdlAudioWallClock(uint64_t* microseconds) {
     using namespace std::chrono;
     *microseconds = uint64_t(duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count());
     return true;
 }
 
 const BackendOps SdlBackend = {
-    SdlOpenWindow,  SdlCloseWindow, SdlNextEvent,  SdlReadKeyboard, SdlReadMouse,
-    SdlPresent,     SdlTicks,       SdlSleep,      SdlSleepUntil,      SdlStartTimer,   SdlStopTimer,
-    SdlMessageBox,  SdlOpenAudio,   SdlResumeAudio, SdlCloseAudio,  SdlEndAudio,
-    SdlAudioWallClock,
+    SdlOpenWindow, SdlCloseWindow, SdlNextEvent,  SdlReadKeyboard, SdlReadMouse,      SdlPresent,
+    SdlTicks,      SdlSleep,       SdlSleepUntil, SdlStartTimer,   SdlStopTimer,      SdlMessageBox,
+    SdlOpenAudio,  SdlResumeAudio, SdlCloseAudio, SdlEndAudio,     SdlAudioWallClock,
 };

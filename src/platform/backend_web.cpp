@@ -14,6 +14,10 @@
 #include "platform/backend_ops.h"
 #include "platform/kit.h"
 
+// The EM_JS bodies below are JavaScript, which the C++ formatter would break
+// (=== becomes == =), so this file keeps its own layout.
+// clang-format off
+
 // The page (index.html) owns the canvas and its scaling; these small pieces
 // of script reach it.
 EM_JS(int, WebOpenCanvas, (), {
@@ -502,3 +506,4 @@ const BackendOps WebBackend = {
     WebMessageBox,  WebOpenAudio,    WebResumeAudio, WebCloseAudio,  WebEndAudio,
     WebAudioWallClock,
 };
+// clang-format on

@@ -21,15 +21,13 @@ char UserFolder[4096];
 // Room for a folder and a game name below it.
 constexpr std::size_t PathRoom = sizeof DataFolder + 512;
 
-static bool IsDirectory(const char* path)
-{
+static bool IsDirectory(const char* path) {
     struct stat info;
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Copies text into out; false (and out emptied) if it does not fit.
-static bool CopyText(char* out, std::size_t outSize, const char* text)
-{
+static bool CopyText(char* out, std::size_t outSize, const char* text) {
     std::size_t length = std::strlen(text);
     if (length >= outSize) {
         out[0] = 0;
@@ -40,22 +38,19 @@ static bool CopyText(char* out, std::size_t outSize, const char* text)
 }
 
 // An absolute path only: a relative XDG_DATA_HOME is to be ignored.
-static void FindUserFolder()
-{
+static void FindUserFolder() {
     UserFolder[0] = 0;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     int written = -1;
-    if (xdg != nullptr && xdg[0] == '/')
-        written = std::snprintf(UserFolder, sizeof UserFolder, "%s/droidmaze", xdg);
+    if (xdg != nullptr && xdg[0] == '/') written = std::snprintf(UserFolder, sizeof UserFolder, "%s/droidmaze", xdg);
     else if (home != nullptr && home[0] != 0)
         written = std::snprintf(UserFolder, sizeof UserFolder, "%s/.local/share/droidmaze", home);
     if (written < 0 || std::size_t(written) >= sizeof UserFolder) UserFolder[0] = 0;
 }
 
 // A data folder holds at least the pictures and the levels.
-static bool IsDataFolder(const char* path)
-{
+static bool IsDataFolder(const char* path) {
     char part[PathRoom];
     int written = std::snprintf(part, sizeof part, "%s/gfx", path);
     if (written < 0 || std::size_t(written) >= sizeof part || !IsDirectory(part)) return false;
@@ -63,8 +58,7 @@ static bool IsDataFolder(const char* path)
     return written >= 0 && std::size_t(written) < sizeof part && IsDirectory(part);
 }
 
-static bool TryDataFolder(char* out, std::size_t outSize, const char* folder, const char* below)
-{
+static bool TryDataFolder(char* out, std::size_t outSize, const char* folder, const char* below) {
     if (folder == nullptr || folder[0] != '/') return false;
     char path[PathRoom];
     int written = std::snprintf(path, sizeof path, "%s%s", folder, below);
@@ -75,8 +69,7 @@ static bool TryDataFolder(char* out, std::size_t outSize, const char* folder, co
 }
 
 bool ResolveDataFolder(const char* exeFolder, const char* installDataFolder, const char* xdgDataDirs, char* out,
-                       std::size_t outSize)
-{
+                       std::size_t outSize) {
     if (outSize == 0) return false;
     out[0] = 0;
     // Beside the program in the build; in share/ next to its bin/ when
@@ -105,8 +98,7 @@ bool ResolveDataFolder(const char* exeFolder, const char* installDataFolder, con
 #define DROIDMAZE_INSTALL_DATADIR ""
 #endif
 
-bool InitFolders(const char* argv0, const char* dataOverride)
-{
+bool InitFolders(const char* argv0, const char* dataOverride) {
     FindUserFolder();
     // Start-up is when no save of ours can be running: the moment to clear
     // what a killed one left.
@@ -133,8 +125,7 @@ bool InitFolders(const char* argv0, const char* dataOverride)
 
 static inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool GamePath(const char* folder, const char* gameName, char* out, std::size_t outSize)
-{
+bool GamePath(const char* folder, const char* gameName, char* out, std::size_t outSize) {
     if (out == nullptr || outSize == 0) return false;
     out[0] = 0;
     if (folder == nullptr || folder[0] == 0 || gameName == nullptr || gameName[0] == 0) return false;
@@ -159,8 +150,7 @@ bool GamePath(const char* folder, const char* gameName, char* out, std::size_t o
     return true;
 }
 
-static std::FILE* OpenRegularFile(const char* path, const char* mode)
-{
+static std::FILE* OpenRegularFile(const char* path, const char* mode) {
     // A plain read opens without blocking and looks at the file before
     // reading it: a FIFO or device where a picture or level should be would
     // otherwise hang the game in the open itself.
@@ -186,8 +176,7 @@ static std::FILE* OpenRegularFile(const char* path, const char* mode)
     return file;
 }
 
-std::FILE* OpenGameFile(const char* gameName, const char* mode)
-{
+std::FILE* OpenGameFile(const char* gameName, const char* mode) {
     if (mode == nullptr) return nullptr;
     char path[PathRoom];
     if (GamePath(UserFolder, gameName, path, sizeof path)) {
@@ -201,8 +190,7 @@ std::FILE* OpenGameFile(const char* gameName, const char* mode)
     return nullptr;
 }
 
-bool ReadGameFile(const char* gameName, uint8_t** data, std::size_t* size, std::size_t limit)
-{
+bool ReadGameFile(const char* gameName, uint8_t** data, std::size_t* size, std::size_t limit) {
     if (data == nullptr || size == nullptr) return false;
     *data = nullptr;
     *size = 0;
@@ -231,18 +219,14 @@ bool ReadGameFile(const char* gameName, uint8_t** data, std::size_t* size, std::
     return true;
 }
 
-static void SetError(char* error, std::size_t errorSize, const char* what, const char* path, int code)
-{
+static void SetError(char* error, std::size_t errorSize, const char* what, const char* path, int code) {
     if (error == nullptr || errorSize == 0) return;
-    if (code != 0)
-        std::snprintf(error, errorSize, "%s %s: %s", what, path, std::strerror(code));
-    else
-        std::snprintf(error, errorSize, "%s %s", what, path);
+    if (code != 0) std::snprintf(error, errorSize, "%s %s: %s", what, path, std::strerror(code));
+    else std::snprintf(error, errorSize, "%s %s", what, path);
 }
 
 // mkdir -p: every missing folder along path. errno says why on failure.
-static bool MakeFolders(const char* path)
-{
+static bool MakeFolders(const char* path) {
     char partial[PathRoom];
     if (!CopyText(partial, sizeof partial, path)) {
         errno = ENAMETOOLONG;
@@ -262,8 +246,7 @@ static bool MakeFolders(const char* path)
     }
 }
 
-static bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
-{
+static bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
     while (size > 0) {
         ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR) continue;
@@ -282,8 +265,7 @@ static bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
 static const char TemporaryTag[] = ".tmp-";
 
 // A copy of from made at to, flushed, for file systems without hard links.
-static bool CopyFileContents(const char* from, const char* to)
-{
+static bool CopyFileContents(const char* from, const char* to) {
     int in = open(from, O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -322,8 +304,7 @@ static bool CopyFileContents(const char* from, const char* to)
 // replaced in one rename, so a crash leaves either the old backup or the new
 // one. A hard link keeps the very bytes without copying them.
 static bool KeepBackup(const char* folder, const char* base, const char* target, unsigned saveNumber, char* error,
-                       std::size_t errorSize)
-{
+                       std::size_t errorSize) {
     struct stat info;
     if (lstat(target, &info) != 0 || !S_ISREG(info.st_mode)) return true;
     char backup[PathRoom];
@@ -349,8 +330,8 @@ static bool KeepBackup(const char* folder, const char* base, const char* target,
     return true;
 }
 
-bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error, std::size_t errorSize)
-{
+bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error,
+                             std::size_t errorSize) {
     if (error != nullptr && errorSize > 0) error[0] = 0;
     if (UserFolder[0] == 0) {
         SetError(error, errorSize, "no user folder:", "neither XDG_DATA_HOME nor HOME is set", 0);
@@ -427,8 +408,7 @@ bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t
 }
 
 // True for ".<name>.tmp-<pid>-<n>"; pid receives the writer's process id.
-static bool IsTemporaryName(const char* name, long* pid)
-{
+static bool IsTemporaryName(const char* name, long* pid) {
     if (name[0] != '.') return false;
     const char* tag = std::strstr(name + 1, TemporaryTag);
     if (tag == nullptr || tag == name + 1) return false;
@@ -444,8 +424,7 @@ static bool IsTemporaryName(const char* name, long* pid)
     return true;
 }
 
-void SweepStaleTemporaryFiles()
-{
+void SweepStaleTemporaryFiles() {
     if (UserFolder[0] == 0) return;
     char folder[PathRoom];
     int written = std::snprintf(folder, sizeof folder, "%s/level", UserFolder);

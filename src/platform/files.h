@@ -41,7 +41,8 @@ bool ReadGameFile(const char* gameName, uint8_t** data, std::size_t* size, std::
 // beside it as NAME.bak (one generation, replaced the same way). On failure
 // the old file stays, the temporary file is removed, and error holds a
 // one-line reason.
-bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error, std::size_t errorSize);
+bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t size, char* error,
+                             std::size_t errorSize);
 
 // Removes temporary files a killed save left behind in the user level folder.
 void SweepStaleTemporaryFiles();

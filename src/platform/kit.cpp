@@ -24,8 +24,7 @@ static uint16_t currentColour;
 // have at each draw; larger ones are drawn from their draw cache.
 constexpr long TableThreshold = 256;
 
-void DrawPage(int page)
-{
+void DrawPage(int page) {
     currentPage = page == 0 ? 0 : 1;
     Clip = {0, 0, PageWidth - 1, PageHeight - 1};
 }
@@ -34,8 +33,7 @@ void DrawPage(int page)
 void LockPage() {}
 void UnlockPage() {}
 
-void ShowPage(int)
-{
+void ShowPage(int) {
     std::memcpy(pages[0], pages[1], sizeof pages[0]);
     PlatformPresent(pages[0]);
 }
@@ -45,14 +43,12 @@ uint16_t* CurrentPagePixels() { return pages[currentPage]; }
 
 // A 0..63 intensity times 4; the editor cursor's 255 (and anything else past
 // 63) is the brightest value.
-static inline int Expand(int component)
-{
+static inline int Expand(int component) {
     if (component <= 0) return 0;
     return component >= 64 ? 255 : component * 4;
 }
 
-static inline uint16_t Rgb565(int red, int green, int blue)
-{
+static inline uint16_t Rgb565(int red, int green, int blue) {
     return uint16_t(((Expand(red) >> 3) << 11) | ((Expand(green) >> 2) << 5) | (Expand(blue) >> 3));
 }
 
@@ -63,8 +59,7 @@ uint16_t PaletteColour(const uint8_t entry[3]) { return Rgb565(entry[0], entry[1
 void SetColour(uint16_t colour) { currentColour = colour; }
 
 // The clip window as the page allows it; false when nothing is left.
-static bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax)
-{
+static bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax) {
     *xmin = std::max(Clip.xmin, 0);
     *ymin = std::max(Clip.ymin, 0);
     *xmax = std::min(Clip.xmax, PageWidth - 1);
@@ -72,8 +67,7 @@ static bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax)
     return *xmin <= *xmax && *ymin <= *ymax;
 }
 
-void FillRect(int x1, int y1, int x2, int y2)
-{
+void FillRect(int x1, int y1, int x2, int y2) {
     int cx1, cy1, cx2, cy2;
     if (!PageClip(&cx1, &cy1, &cx2, &cy2)) return;
     x1 = std::max(x1, cx1);
@@ -85,8 +79,7 @@ void FillRect(int x1, int y1, int x2, int y2)
     for (int y = y1; y <= y2; ++y) std::fill_n(page + y * PageWidth + x1, x2 - x1 + 1, currentColour);
 }
 
-void PutPixel(int x, int y, uint16_t colour)
-{
+void PutPixel(int x, int y, uint16_t colour) {
     int cx1, cy1, cx2, cy2;
     if (!PageClip(&cx1, &cy1, &cx2, &cy2)) return;
     if (x < cx1 || x > cx2 || y < cy1 || y > cy2) return;
@@ -119,8 +112,7 @@ uint32_t paletteUseClock;
 
 void SetBit(uint64_t bits[4], int i) { bits[i >> 6] |= uint64_t(1) << (i & 63); }
 
-void FillSlot(PaletteSlot& slot, const PaletteEntries palette)
-{
+void FillSlot(PaletteSlot& slot, const PaletteEntries palette) {
     std::memcpy(slot.entries, palette, sizeof slot.entries);
     for (uint64_t& word : slot.black) word = 0;
     for (int i = 0; i < 256; ++i) {
@@ -131,8 +123,7 @@ void FillSlot(PaletteSlot& slot, const PaletteEntries palette)
 }
 
 // The slot holding this palette's table, made if none does.
-const PaletteSlot& SlotFor(const PaletteEntries palette)
-{
+const PaletteSlot& SlotFor(const PaletteEntries palette) {
     ++paletteUseClock;
     PaletteSlot* slot = &paletteSlots[currentSlot];
     if (slot->id != 0 && std::memcmp(slot->entries, palette, sizeof slot->entries) == 0) {
@@ -172,20 +163,19 @@ struct Run {
 struct BlockDrawCache {
     const uint8_t* builtFor;  // the pixels the runs describe
     int width, height;
-    bool stale;               // pixels changed through CopyToBlock since
-    uint32_t* rowFirst;       // height + 1 indices into runs
+    bool stale;          // pixels changed through CopyToBlock since
+    uint32_t* rowFirst;  // height + 1 indices into runs
     Run* runs;
-    uint8_t* runHasBlack;     // per run, under the palette converted for
+    uint8_t* runHasBlack;  // per run, under the palette converted for
     uint32_t runCount, runCapacity;
-    uint64_t used[4];         // the non-zero indices the block holds
-    uint16_t* colours;        // width * height pixels in RGB565
-    uint32_t convertedFor;    // palette id of colours, 0 = none
+    uint64_t used[4];       // the non-zero indices the block holds
+    uint16_t* colours;      // width * height pixels in RGB565
+    uint32_t convertedFor;  // palette id of colours, 0 = none
 };
 
 namespace {
 
-bool AllocateRuns(BlockDrawCache& cache, uint32_t count)
-{
+bool AllocateRuns(BlockDrawCache& cache, uint32_t count) {
     if (count <= cache.runCapacity && cache.runs != nullptr) return true;
     delete[] cache.runs;
     delete[] cache.runHasBlack;
@@ -196,8 +186,7 @@ bool AllocateRuns(BlockDrawCache& cache, uint32_t count)
 }
 
 // Finds the runs of non-zero indices; false when memory ran out.
-bool BuildRuns(const SpriteBlock& block, BlockDrawCache& cache)
-{
+bool BuildRuns(const SpriteBlock& block, BlockDrawCache& cache) {
     const int width = block.width, height = block.height;
     if (cache.rowFirst == nullptr || cache.height != height || cache.width != width) {
         delete[] cache.rowFirst;
@@ -237,8 +226,7 @@ bool BuildRuns(const SpriteBlock& block, BlockDrawCache& cache)
     return true;
 }
 
-void ConvertBlock(const SpriteBlock& block, BlockDrawCache& cache, const PaletteSlot& slot)
-{
+void ConvertBlock(const SpriteBlock& block, BlockDrawCache& cache, const PaletteSlot& slot) {
     const std::size_t size = std::size_t(block.width) * block.height;
     for (std::size_t i = 0; i < size; ++i) cache.colours[i] = slot.table[block.pixels[i]];
     bool anyBlack = false;
@@ -260,8 +248,7 @@ void ConvertBlock(const SpriteBlock& block, BlockDrawCache& cache, const Palette
 }
 
 // The block's cache, ready for this palette; null when memory ran out.
-BlockDrawCache* ReadyToDraw(const SpriteBlock& block, const PaletteSlot& slot)
-{
+BlockDrawCache* ReadyToDraw(const SpriteBlock& block, const PaletteSlot& slot) {
     BlockDrawCache* cache = block.drawCache;
     if (cache == nullptr) {
         cache = new (std::nothrow) BlockDrawCache();
@@ -280,13 +267,11 @@ BlockDrawCache* ReadyToDraw(const SpriteBlock& block, const PaletteSlot& slot)
 }
 
 // A run whose pixels may come out black keeps the page where they do.
-inline void CopySkippingBlack(uint16_t* target, const uint16_t* source, int count)
-{
+inline void CopySkippingBlack(uint16_t* target, const uint16_t* source, int count) {
     for (int c = 0; c < count; ++c) target[c] = source[c] != 0 ? source[c] : target[c];
 }
 
-void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long top, long right, long bottom)
-{
+void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long top, long right, long bottom) {
     const int firstColumn = int(left - x);
     const int endColumn = int(right - x) + 1;
     // Points at the page pixel of the block's first visible column.
@@ -299,18 +284,15 @@ void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long 
             const int end = std::min<int>(run.start + run.length, endColumn);
             if (start >= end) continue;
             uint16_t* target = pageRow + (start - firstColumn);
-            if (cache.runHasBlack[k])
-                CopySkippingBlack(target, colourRow + start, end - start);
-            else
-                std::memcpy(target, colourRow + start, std::size_t(end - start) * sizeof(uint16_t));
+            if (cache.runHasBlack[k]) CopySkippingBlack(target, colourRow + start, end - start);
+            else std::memcpy(target, colourRow + start, std::size_t(end - start) * sizeof(uint16_t));
         }
     }
 }
 
 }  // namespace
 
-void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode)
-{
+void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode) {
     if (block == nullptr || block->pixels == nullptr || palette == nullptr) return;
     if (block->width <= 0 || block->height <= 0) return;
     int cx1, cy1, cx2, cy2;
@@ -355,8 +337,7 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
 // far from overflow.
 constexpr int MaxBlockSide = 4096;
 
-SpriteBlock* NewBlock(int width, int height)
-{
+SpriteBlock* NewBlock(int width, int height) {
     if (width <= 0 || height <= 0 || width > MaxBlockSide || height > MaxBlockSide) return nullptr;
     SpriteBlock* block = new (std::nothrow) SpriteBlock;
     if (block == nullptr) return nullptr;
@@ -374,18 +355,29 @@ SpriteBlock* NewBlock(int width, int height)
 // under AddressSanitizer every call then builds a guarded stack frame.
 static long Smaller(long a, long b) { return a < b ? a : b; }
 
-void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int x, int y, SpriteBlock* target)
-{
+void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int x, int y, SpriteBlock* target) {
     if (source == nullptr || target == nullptr || source->pixels == nullptr || target->pixels == nullptr) return;
     // Clip the source rectangle to the source, moving the target point along.
     long sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2, tx = x, ty = y;
-    if (sx1 < 0) { tx -= sx1; sx1 = 0; }
-    if (sy1 < 0) { ty -= sy1; sy1 = 0; }
+    if (sx1 < 0) {
+        tx -= sx1;
+        sx1 = 0;
+    }
+    if (sy1 < 0) {
+        ty -= sy1;
+        sy1 = 0;
+    }
     sx2 = Smaller(sx2, source->width - 1);
     sy2 = Smaller(sy2, source->height - 1);
     // Then the target rectangle to the target, moving the source along.
-    if (tx < 0) { sx1 -= tx; tx = 0; }
-    if (ty < 0) { sy1 -= ty; ty = 0; }
+    if (tx < 0) {
+        sx1 -= tx;
+        tx = 0;
+    }
+    if (ty < 0) {
+        sy1 -= ty;
+        ty = 0;
+    }
     sx2 = Smaller(sx2, sx1 + (target->width - 1 - tx));
     sy2 = Smaller(sy2, sy1 + (target->height - 1 - ty));
     if (sx1 > sx2 || sy1 > sy2) return;
@@ -410,8 +402,7 @@ uint32_t GetTicks() { return PlatformTicks(); }
 void SleepMs(uint32_t ms) { PlatformSleep(ms); }
 void SleepUntilTick(uint32_t tick) { PlatformSleepUntil(tick); }
 
-void FatalError(const char* text)
-{
+void FatalError(const char* text) {
     PlatformStopTimer();
     PlatformCloseWindow();
     PlatformMessageBox("Fatal Error", text);

@@ -17,8 +17,7 @@ constexpr std::size_t MaxPcxFileSize = std::size_t(2) * MaxPcxSide * MaxPcxSide 
 
 static inline int Word(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
-static SpriteBlock* Refuse(const char** reason, const char* why)
-{
+static SpriteBlock* Refuse(const char** reason, const char* why) {
     if (reason != nullptr) *reason = why;
     return nullptr;
 }
@@ -26,9 +25,7 @@ static SpriteBlock* Refuse(const char** reason, const char* why)
 // Unpacks the run-length data into the block: every scan line is bytesPerLine
 // bytes, of which the first width are pixels and the rest padding. Runs may
 // run on into the next line. False when the data ends early.
-static bool Unpack(const uint8_t* data, std::size_t size, int width, int height, int bytesPerLine,
-                   uint8_t* pixels)
-{
+static bool Unpack(const uint8_t* data, std::size_t size, int width, int height, int bytesPerLine, uint8_t* pixels) {
     std::size_t total = std::size_t(bytesPerLine) * height;
     std::size_t produced = 0;
     std::size_t in = 0;
@@ -64,8 +61,7 @@ static bool Unpack(const uint8_t* data, std::size_t size, int width, int height,
     return true;
 }
 
-SpriteBlock* DecodePcx(const uint8_t* data, std::size_t size, PaletteEntries palette, const char** reason)
-{
+SpriteBlock* DecodePcx(const uint8_t* data, std::size_t size, PaletteEntries palette, const char** reason) {
     if (data == nullptr || size < HeaderSize) return Refuse(reason, "shorter than a PCX header");
     if (data[0] != 0x0A) return Refuse(reason, "not a PCX file");
     if (data[1] != 5) return Refuse(reason, "not PCX version 5");
@@ -112,8 +108,7 @@ SpriteBlock* DecodePcx(const uint8_t* data, std::size_t size, PaletteEntries pal
     return block;
 }
 
-SpriteBlock* LoadPcx(const char* name, PaletteEntries palette)
-{
+SpriteBlock* LoadPcx(const char* name, PaletteEntries palette) {
     uint8_t* data = nullptr;
     std::size_t size = 0;
     if (name == nullptr || !ReadGameFile(name, &data, &size, MaxPcxFileSize)) return nullptr;

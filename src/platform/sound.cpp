@@ -149,7 +149,9 @@ const SampleEntry* PlayableSample(int sample) {
     return &entry;
 }
 
-bool VoiceLive(const VoiceRecord& voice) { return voice.state == VoiceState::Pending || voice.state == VoiceState::Playing; }
+bool VoiceLive(const VoiceRecord& voice) {
+    return voice.state == VoiceState::Pending || voice.state == VoiceState::Playing;
+}
 
 bool ObjectOwnsLiveVoice(const ObjectRecord& object) {
     return object.voice >= 0 && object.voice < VoiceCount && Voices[object.voice].serial == object.serial &&
@@ -208,7 +210,8 @@ void MixChunk(int16_t* out, int frames) {
         VoiceRecord& voice = Voices[v];
         if (voice.tailLeft > 0) {
             const SampleEntry& entry = Samples[voice.tailSample];
-            const int32_t count = FramesLeft(entry, voice.tailPosition, frames < voice.tailLeft ? frames : voice.tailLeft);
+            const int32_t count =
+                FramesLeft(entry, voice.tailPosition, frames < voice.tailLeft ? frames : voice.tailLeft);
             if (out) AddFrames(entry, voice.tailPosition, count, voice.tailVolume, voice.tailLeft);
             voice.tailPosition += count;
             voice.tailLeft = voice.tailPosition >= entry.frameCount ? 0 : voice.tailLeft - count;

@@ -84,7 +84,8 @@ bool WalkChunks(const uint8_t* data, std::size_t size, WavLayout* layout, const 
         const std::size_t chunkSize = Read32(header + 4);
         const std::size_t bodyAt = at + 8;
         if (chunkSize > size - bodyAt) {
-            *reason = std::memcmp(header, "data", 4) == 0 ? "data chunk shorter than its size" : "chunk runs past the end";
+            *reason =
+                std::memcmp(header, "data", 4) == 0 ? "data chunk shorter than its size" : "chunk runs past the end";
             return false;
         }
         if (std::memcmp(header, "fmt ", 4) == 0 && !haveFormat) {

@@ -113,7 +113,8 @@ void PeerLinkLevelStart() {
     const uint32_t old = __atomic_load_n(Word(PlayerRecordOffset), __ATOMIC_ACQUIRE);
     StoreRecord(PlayerRecordOffset, (old & 0xFFFF0000u) | 0x3000u);
     const ActorPart& partner = Play.ActorTable[1].lower;
-    StoreRecord(PartnerRecordOffset, PackedActorWord(partner.x, partner.y, partner.angle, partner.state, partner.laser));
+    StoreRecord(PartnerRecordOffset,
+                PackedActorWord(partner.x, partner.y, partner.angle, partner.state, partner.laser));
 }
 
 void PeerLinkPublishPlayer() {

@@ -10,7 +10,9 @@ uint32_t PackedActorWord(int32_t x, int32_t y, int32_t angle, int32_t state, int
     const uint32_t ux = static_cast<uint32_t>(x);
     const uint32_t uy = static_cast<uint32_t>(y);
     const uint32_t ua = static_cast<uint32_t>(angle);
-    const uint32_t byte0 = ((ux >> 8) | ((ua >> 6) << 3) | (state != ActorStates::Normal ? 0x40u : 0u) | (laser != LaserStates::Ready ? 0x80u : 0u)) & 0xFF;
+    const uint32_t byte0 = ((ux >> 8) | ((ua >> 6) << 3) | (state != ActorStates::Normal ? 0x40u : 0u) |
+                            (laser != LaserStates::Ready ? 0x80u : 0u)) &
+                           0xFF;
     const uint32_t byte1 = ux & 0xFF;
     const uint32_t byte2 = ((uy >> 8) | ((ua & 0x3F) << 2)) & 0xFF;
     const uint32_t byte3 = uy & 0xFF;

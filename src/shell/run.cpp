@@ -47,10 +47,8 @@ static void StartUp() {
     CreateKeyboard();
     StartVideo();
     LoadSounds();
-    if (RunOptions.noTitle)
-        SkipTitle();
-    else
-        RunTitle();
+    if (RunOptions.noTitle) SkipTitle();
+    else RunTitle();
     LoadSprites();
     ResetLevelPath();
     if (RunOptions.world != nullptr) SetWorldName(RunOptions.world);

@@ -12,9 +12,9 @@
 #include "world/play.h"
 #include "world/render.h"
 
-const uint32_t EditObjectTable[13] = {Empty,           WallEast,        WallWest,        WallNorth,   WallSouth,
-                                      SolidBlock,      CornerNorthEast, CornerNorthWest, CornerSouthWest,
-                                      CornerSouthEast, Transporter,     RobotMarker,     PlayerStart};
+const uint32_t EditObjectTable[13] = {Empty,       WallEast,        WallWest,        WallNorth,       WallSouth,
+                                      SolidBlock,  CornerNorthEast, CornerNorthWest, CornerSouthWest, CornerSouthEast,
+                                      Transporter, RobotMarker,     PlayerStart};
 
 namespace {
 
@@ -147,7 +147,8 @@ void RunEditor(KeyTable keys) {
         Recount();
         if (Held(keys, KeyEscape)) CloseEditor();
     }
-    if (!Held(keys, KeyLeft) && !Held(keys, KeyRight) && !Held(keys, KeyUp) && !Held(keys, KeyDown) && !Held(keys, KeyEscape) && !Held(keys, KeySpace))
+    if (!Held(keys, KeyLeft) && !Held(keys, KeyRight) && !Held(keys, KeyUp) && !Held(keys, KeyDown) &&
+        !Held(keys, KeyEscape) && !Held(keys, KeySpace))
         Play.KeyLatch = 1;
     DrawCursor();
 }

@@ -74,11 +74,9 @@ struct CellCharacter {
 // Whole-word codes and their file characters; "a" and "b" are the editor's
 // start markers, which exist in the grid only while it is open.
 constexpr CellCharacter CellCharacters[] = {
-    {Empty, '0'},           {WallEast, '1'},        {WallWest, '2'},
-    {WallNorth, '3'},       {WallSouth, '4'},       {SolidBlock, '5'},
-    {CornerNorthEast, '6'}, {CornerNorthWest, '7'}, {CornerSouthWest, '8'},
-    {CornerSouthEast, '9'}, {Transporter, '!'},     {PlayerStart, 'a'},
-    {RobotMarker, 'b'},
+    {Empty, '0'},       {WallEast, '1'},        {WallWest, '2'},        {WallNorth, '3'},       {WallSouth, '4'},
+    {SolidBlock, '5'},  {CornerNorthEast, '6'}, {CornerNorthWest, '7'}, {CornerSouthWest, '8'}, {CornerSouthEast, '9'},
+    {Transporter, '!'}, {PlayerStart, 'a'},     {RobotMarker, 'b'},
 };
 
 // A bounded reader over the file text that delivers CR LF as one character.

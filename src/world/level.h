@@ -34,9 +34,7 @@ constexpr uint32_t PathMarkBit = 0x0800;
 extern char LevelPath[18];
 extern int8_t LevelNumber;  // 0..99, the level the level loop plays
 
-inline bool InGrid(int column, int row) {
-    return column >= 0 && column < GridColumns && row >= 0 && row < GridRows;
-}
+inline bool InGrid(int column, int row) { return column >= 0 && column < GridColumns && row >= 0 && row < GridRows; }
 
 // LevelPath back to level 0 of the earth world, as at start-up.
 void ResetLevelPath();

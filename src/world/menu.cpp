@@ -147,24 +147,14 @@ void RunMenu(KeyTable keys) {
     switch (Play.MenuState) {
         case MenuStates::PlayIcon:
         case MenuStates::ExitIcon:
-        case MenuStates::EditIcon:
-            ActOnIcon(keys);
-            break;
-        case MenuStates::LevelSetting:
-            ActOnLevelSetting(keys);
-            break;
-        case MenuStates::WorldSetting:
-            ActOnWorldSetting(keys);
-            break;
-        case MenuStates::EditSetting:
-            ActOnEditSetting(keys);
-            break;
-        default:
-            return;
+        case MenuStates::EditIcon: ActOnIcon(keys); break;
+        case MenuStates::LevelSetting: ActOnLevelSetting(keys); break;
+        case MenuStates::WorldSetting: ActOnWorldSetting(keys); break;
+        case MenuStates::EditSetting: ActOnEditSetting(keys); break;
+        default: return;
     }
 
-    if (Play.MenuState >= MenuStates::PlayIcon && Play.MenuState <= MenuStates::EditIcon)
-        MoveBetweenIcons(keys);
+    if (Play.MenuState >= MenuStates::PlayIcon && Play.MenuState <= MenuStates::EditIcon) MoveBetweenIcons(keys);
     else if (Play.MenuState >= MenuStates::LevelSetting && Play.MenuState <= MenuStates::EditSetting)
         MoveBetweenSettings(keys);
 }

@@ -87,7 +87,8 @@ static void ChooseImages(int i, SpriteBlock** legs, SpriteBlock** body) {
     const int facing = Wrap(L.facing, 8);
     const int column = Wrap(L.frame, 12);
     const bool firing = L.frame > 0 && L.laser > LaserStates::Ready;
-    const bool standing = L.move == MoveCodes::Stand || L.state == ActorStates::Turning || !ValidDirection(L.move, MoveCodes::Directions);
+    const bool standing =
+        L.move == MoveCodes::Stand || L.state == ActorStates::Turning || !ValidDirection(L.move, MoveCodes::Directions);
     if (standing) {
         if (player) {
             *legs = PlayerLegs[facing][1];
@@ -122,8 +123,7 @@ static void DrawActor(int i, bool maySelect) {
     ChooseImages(i, &legs, &body);
     if (InView(L.x, L.y - 10))
         PutBlock(2 * (L.x - Play.CameraX) - 4, 2 * (L.y - 14 - Play.CameraY), legs, GamePalette, 1);
-    if (InView(U.x, U.y))
-        PutBlock(2 * (U.x - Play.CameraX) - 4, 2 * (U.y - 4 - Play.CameraY), body, GamePalette, 1);
+    if (InView(U.x, U.y)) PutBlock(2 * (U.x - Play.CameraX) - 4, 2 * (U.y - 4 - Play.CameraY), body, GamePalette, 1);
     if (maySelect && Play.SelectedObject == SelectionOfActor(i)) {
         Play.SelectedLowerImage = legs;
         Play.SelectedUpperImage = body;

@@ -32,10 +32,10 @@ const std::vector<std::string> Level0 = {"55555", "5a!05", "55555"};
 const std::vector<std::string> Level1 = {"5555555", "50a0005", "5555555"};
 
 enum class Outcome {
-    ReachesLevel1,   // through the transporter; the editor's save of level 1 is written
-    SaveRefused,     // as above, but the save reports and the old file stays
-    PlaysFloor,      // the level file holds no level: an empty floor is played to the end
-    MissingLevel,    // the missing-level message and exit code 1
+    ReachesLevel1,  // through the transporter; the editor's save of level 1 is written
+    SaveRefused,    // as above, but the save reports and the old file stays
+    PlaysFloor,     // the level file holds no level: an empty floor is played to the end
+    MissingLevel,   // the missing-level message and exit code 1
 };
 
 enum class RunAs { Owner, Nobody, SmallFiles };
@@ -54,7 +54,8 @@ struct Folders {
 std::string Keys() {
     std::vector<std::string> keys = {"Right", "Right"};
     for (int i = 0; i < 16; ++i) keys.push_back("-");
-    for (const char* k : {"Right", "Right", "Esc", "Left", "Return", "Down", "-", "Down", "Right", "-", "Esc", "-", "-"})
+    for (const char* k :
+         {"Right", "Right", "Esc", "Left", "Return", "Down", "-", "Down", "Right", "-", "Esc", "-", "-"})
         keys.push_back(k);
     std::string text = "# droidmaze keys v1\n";
     for (const std::string& k : keys) text += "1 " + k + "\n";
@@ -128,7 +129,11 @@ struct Case {
 
 const Case Cases[] = {
     {"the data folder as made", [](const Folders&) {}, Outcome::ReachesLevel1},
-    {"every picture missing", [](const Folders& f) { fs::remove(f.data / "gfx"); fs::create_directory(f.data / "gfx"); },
+    {"every picture missing",
+     [](const Folders& f) {
+         fs::remove(f.data / "gfx");
+         fs::create_directory(f.data / "gfx");
+     },
      Outcome::ReachesLevel1},
     {"every sound missing", [](const Folders& f) { fs::remove(f.data / "sounds"); }, Outcome::ReachesLevel1},
     {"both fonts missing",
@@ -264,7 +269,8 @@ TEST(DataFolderAbuse, EveryCasePlaysOnOrEndsWithTheMissingLevelMessage) {
         scenario::TempFolder folder;
         Folders f{folder.path / "data", folder.path / "user"};
         fs::create_directories(f.data / "level");
-        for (const char* linked : {"gfx", "sounds"}) fs::create_directory_symlink(fs::path(DROIDMAZE_DATA_DIR) / linked, f.data / linked);
+        for (const char* linked : {"gfx", "sounds"})
+            fs::create_directory_symlink(fs::path(DROIDMAZE_DATA_DIR) / linked, f.data / linked);
         scenario::WriteFile(Level0File(f), scenario::MakeLevel(Level0));
         scenario::WriteFile(f.data / "level" / "earth01.dat", scenario::MakeLevel(Level1));
         scenario::WriteFile(f.data / "level" / "edit_01.dat", scenario::MakeLevel(Level1));

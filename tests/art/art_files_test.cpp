@@ -52,8 +52,9 @@ std::vector<std::string> CatalogueNames() {
             names.push_back(name);
         }
     }
-    for (const char* fixed : {"play", "exit", "edit", "wall1_bi", "wall2_bi", "wall3_bi", "wall4_bi", "xport", "screen",
-                              "red", "white", "lgrn", "grey1", "grey2", "grey3", "xhair", "mis1", "mis2", "gblp", "bblp"})
+    for (const char* fixed :
+         {"play",  "exit", "edit",  "wall1_bi", "wall2_bi", "wall3_bi", "wall4_bi", "xport", "screen", "red",
+          "white", "lgrn", "grey1", "grey2",    "grey3",    "xhair",    "mis1",     "mis2",  "gblp",   "bblp"})
         names.push_back(fixed);
     for (int i = 0; i <= 10; i++) names.push_back("wl" + std::to_string(i));
     for (int i = 0; i <= 8; i++) names.push_back("blst" + std::to_string(i));
@@ -125,14 +126,11 @@ TEST(ArtFiles, PicturesHaveTheSizesTheGameCutsAndPlaces) {
         int minWidth, minHeight, maxWidth, maxHeight;
     };
     const Size sizes[] = {
-        {"title0", 320, 200, 320, 200},  {"title78", 320, 200, 320, 200},
-        {"wall1_bi", 42, 82, 4096, 4096}, {"wall2_bi", 22, 82, 4096, 4096},
-        {"wall3_bi", 42, 62, 4096, 4096}, {"wall4_bi", 42, 82, 4096, 4096},
-        {"xport", 42, 82, 4096, 4096},    {"blst0", 64, 64, 64, 64},
-        {"blst8", 64, 64, 64, 64},        {"wl0", 4, 4, 4096, 4096},
-        {"wl10", 4, 4, 4096, 4096},       {"play", 20, 10, 48, 27},
-        {"exit", 20, 10, 48, 27},         {"edit", 20, 10, 48, 27},
-        {"screen", 100, 50, 490, 99},
+        {"title0", 320, 200, 320, 200},   {"title78", 320, 200, 320, 200},  {"wall1_bi", 42, 82, 4096, 4096},
+        {"wall2_bi", 22, 82, 4096, 4096}, {"wall3_bi", 42, 62, 4096, 4096}, {"wall4_bi", 42, 82, 4096, 4096},
+        {"xport", 42, 82, 4096, 4096},    {"blst0", 64, 64, 64, 64},        {"blst8", 64, 64, 64, 64},
+        {"wl0", 4, 4, 4096, 4096},        {"wl10", 4, 4, 4096, 4096},       {"play", 20, 10, 48, 27},
+        {"exit", 20, 10, 48, 27},         {"edit", 20, 10, 48, 27},         {"screen", 100, 50, 490, 99},
     };
     for (const Size& s : sizes) {
         Decoded d = Decode(s.name);
@@ -153,7 +151,8 @@ TEST(ArtFiles, PicturesHaveTheSizesTheGameCutsAndPlaces) {
 
 TEST(ArtFiles, OnePixelImagesCarryTheColoursTheGameRewrites) {
     // (The editor cursor's grey3 is a small stamp of entry 245: see art_panel_test.)
-    const std::pair<const char*, int> dots[] = {{"red", 27}, {"white", 1}, {"lgrn", 55}, {"grey1", 202}, {"grey2", 203}};
+    const std::pair<const char*, int> dots[] = {
+        {"red", 27}, {"white", 1}, {"lgrn", 55}, {"grey1", 202}, {"grey2", 203}};
     for (const auto& dot : dots) {
         Decoded d = Decode(dot.first);
         ASSERT_NE(d.block, nullptr) << dot.first;
@@ -172,14 +171,14 @@ TEST(ArtFiles, PaletteHoldsTheGamesRestingColours) {
     // The colours the game puts into these entries at the start of play;
     // the pictures must look the same before and after.
     const Entry entries[] = {
-        {95, 17, 17, 27}, {92, 20, 19, 30}, {90, 23, 22, 33}, {111, 9, 0, 0},   {110, 13, 0, 0},
-        {34, 8, 11, 17},  {36, 10, 13, 19}, {37, 10, 13, 19}, {39, 11, 14, 20}, {106, 50, 30, 19},
-        {104, 56, 36, 25}, {101, 62, 42, 31}, {11, 61, 61, 61}, {42, 0, 47, 63},  {56, 11, 6, 8},
-        {58, 11, 8, 10},  {60, 11, 10, 11}, {4, 19, 19, 19},  {244, 19, 19, 19}, {175, 28, 36, 36},
+        {95, 17, 17, 27},  {92, 20, 19, 30},  {90, 23, 22, 33},  {111, 9, 0, 0},    {110, 13, 0, 0},
+        {34, 8, 11, 17},   {36, 10, 13, 19},  {37, 10, 13, 19},  {39, 11, 14, 20},  {106, 50, 30, 19},
+        {104, 56, 36, 25}, {101, 62, 42, 31}, {11, 61, 61, 61},  {42, 0, 47, 63},   {56, 11, 6, 8},
+        {58, 11, 8, 10},   {60, 11, 10, 11},  {4, 19, 19, 19},   {244, 19, 19, 19}, {175, 28, 36, 36},
         {176, 23, 31, 31}, {178, 23, 28, 28}, {179, 17, 23, 23}, {180, 14, 17, 17}, {181, 11, 14, 14},
-        {182, 8, 8, 8},   {242, 20, 20, 22}, {72, 25, 25, 27},  {237, 29, 29, 31}, {239, 26, 26, 28},
-        {63, 23, 23, 25}, {234, 15, 15, 17}, {161, 56, 36, 25}, {61, 38, 46, 61},  {64, 10, 10, 10},
-        {66, 8, 8, 8},    {68, 5, 5, 5},     {45, 0, 13, 0},    {47, 0, 17, 0},    {245, 47, 47, 47},
+        {182, 8, 8, 8},    {242, 20, 20, 22}, {72, 25, 25, 27},  {237, 29, 29, 31}, {239, 26, 26, 28},
+        {63, 23, 23, 25},  {234, 15, 15, 17}, {161, 56, 36, 25}, {61, 38, 46, 61},  {64, 10, 10, 10},
+        {66, 8, 8, 8},     {68, 5, 5, 5},     {45, 0, 13, 0},    {47, 0, 17, 0},    {245, 47, 47, 47},
     };
     for (const Entry& e : entries) {
         EXPECT_EQ(d.palette[e.index][0], e.r) << e.index;

@@ -162,7 +162,8 @@ Extent Opaque(const SpriteBlock* b) {
 
 TEST(ArtGeometry, FeetStandOnTheActorsGroundPoint) {
     // Legs are drawn 48 columns left of and 62 rows above the actor's centre.
-    for (const char* name : {"le01a", "le01c", "le01e", "le01g", "le08b", "le13h", "rl02a", "rl02e", "rl09d", "rl15f"}) {
+    for (const char* name :
+         {"le01a", "le01c", "le01e", "le01g", "le08b", "le13h", "rl02a", "rl02e", "rl09d", "rl15f"}) {
         const SpriteBlock* b = Load(name);
         ASSERT_NE(b, nullptr) << name;
         Extent e = Opaque(b);
@@ -250,7 +251,7 @@ TEST(ArtGeometry, ScreenPicturesFitWhereTheGameDrawsThem) {
     // other; the panel picture starts at the panel box and may reach the
     // screen's right edge, where the settings column's frame ends.
     const Place places[] = {
-        {"intro3", 50, 50, 200, 150},  {"intro4", 200, 80, 640, 150},  {"intro5", 50, 150, 200, 280},
+        {"intro3", 50, 50, 200, 150},   {"intro4", 200, 80, 640, 150},  {"intro5", 50, 150, 200, 280},
         {"intro6", 200, 180, 640, 210}, {"intro7", 300, 210, 640, 280}, {"intro8", 50, 280, 200, 380},
         {"intro9", 200, 310, 640, 380}, {"intro10", 50, 380, 200, 480}, {"intro11", 200, 410, 640, 480},
         {"mis1", 0, 100, 260, 480},     {"mis2", 260, 100, 640, 480},   {"title0", 130, 100, 640, 480},

@@ -43,7 +43,9 @@ struct MediumFont {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     int Word(std::size_t at) const { return at + 1 < bytes.size() ? bytes[at] | (bytes[at + 1] << 8) : 0; }
-    std::size_t Record(int code) const { return static_cast<std::size_t>(Word(static_cast<std::size_t>(Word(15)) + 2 * code)); }
+    std::size_t Record(int code) const {
+        return static_cast<std::size_t>(Word(static_cast<std::size_t>(Word(15)) + 2 * code));
+    }
     int Width(int code) const { return Word(Record(code)); }
     bool Ink(int code, int x, int y) const {
         std::size_t at = Record(code);
@@ -124,8 +126,16 @@ struct Line {
     int x, y;
     const char* text;
 };
-const Line RobotLines[] = {{155, 407, "security"}, {155, 419, "droid"}, {155, 448, "enemy"}, {155, 395, "object:"}, {155, 436, "description:"}};
-const Line TransporterLines[] = {{155, 407, "transporter"}, {155, 448, "warp to next"}, {155, 460, "level"}, {155, 395, "object:"}, {155, 436, "description:"}};
+const Line RobotLines[] = {{155, 407, "security"},
+                           {155, 419, "droid"},
+                           {155, 448, "enemy"},
+                           {155, 395, "object:"},
+                           {155, 436, "description:"}};
+const Line TransporterLines[] = {{155, 407, "transporter"},
+                                 {155, 448, "warp to next"},
+                                 {155, 460, "level"},
+                                 {155, 395, "object:"},
+                                 {155, 436, "description:"}};
 
 TEST(ArtPanel, DescriptionsReadOverTheSelectedRobot) {
     const MediumFont font;

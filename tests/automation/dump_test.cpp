@@ -88,15 +88,19 @@ TEST(Dump, LineHoldsEveryFieldInOrder) {
     char grid[16];
     std::snprintf(grid, sizeof grid, "%08x", Fnv1a(bytes));
     std::string warp;
-    for (int i = 0; i < 19; ++i) warp += (i ? "," : "") + std::to_string(i) + "," + std::to_string(20 + i) + "," + std::to_string(40 + i);
+    for (int i = 0; i < 19; ++i)
+        warp += (i ? "," : "") + std::to_string(i) + "," + std::to_string(20 + i) + "," + std::to_string(40 + i);
 
     const std::string common =
-        ",\"level\":7,\"world\":\"edit_\",\"menu\":4,\"edit\":1,\"death\":2,\"exit\":1,\"selected\":13,\"shotQueued\":1,"
+        ",\"level\":7,\"world\":\"edit_\",\"menu\":4,\"edit\":1,\"death\":2,\"exit\":1,\"selected\":13,\"shotQueued\":"
+        "1,"
         "\"camera\":[-5,160],\"alarm\":[410,307],\"prevAlarm\":[12,34],\"rebuild\":[1,0],\"editCursor\":[16,28,-2],"
         "\"actors\":[[1,2,3,4,5,6,7,8,9,10,11,12,13],[-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,-13]],"
-        "\"grid\":\"" + std::string(grid) + "\",";
+        "\"grid\":\"" +
+        std::string(grid) + "\",";
     // Upper x, y, facing, then the lower part's ten fields in record order.
-    const std::string expected0 = "{\"frame\":5" + common + "\"sounds\":[[\"shot3\",64],[\"shot3\",12]],\"warp\":[" + warp + "]}";
+    const std::string expected0 =
+        "{\"frame\":5" + common + "\"sounds\":[[\"shot3\",64],[\"shot3\",12]],\"warp\":[" + warp + "]}";
     const std::string expected1 = "{\"frame\":6" + common + "\"sounds\":[],\"warp\":[" + warp + "]}";
 
     const std::string text = scenario::ReadFile(path);

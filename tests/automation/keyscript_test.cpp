@@ -65,27 +65,27 @@ TEST(KeyScript, MalformedLinesNameTheirLine) {
         const char* line;
     };
     const char* const bad[] = {
-        "0 Up",           // count below 1
-        "1000001 Up",     // count above 1000000
-        "99999999999 Up", // far above, no overflow
-        "-1 Up",          // sign
+        "0 Up",            // count below 1
+        "1000001 Up",      // count above 1000000
+        "99999999999 Up",  // far above, no overflow
+        "-1 Up",           // sign
         "+1 Up",
-        "x Up",           // no count
-        "1",              // no keys
-        "1 ",             // no keys after the blank
-        "1Up",            // no blank between count and keys
-        "1 up",           // names are written as listed
-        "1 Enter",        // not a key of the game
-        "1 Up+",          // dangling join
+        "x Up",     // no count
+        "1",        // no keys
+        "1 ",       // no keys after the blank
+        "1Up",      // no blank between count and keys
+        "1 up",     // names are written as listed
+        "1 Enter",  // not a key of the game
+        "1 Up+",    // dangling join
         "1 +Up",
         "1 Up++Down",
-        "1 Up + Down",    // joined without blanks
-        "1 -+Up",         // '-' stands alone
+        "1 Up + Down",  // joined without blanks
+        "1 -+Up",       // '-' stands alone
         "1 --",
-        " 1 Up",          // the count starts the line
-        "1 Up # note",    // comments are whole lines
-        "1 Up\x01",       // control byte
-        "1 \xc3\x9cp",    // not ASCII
+        " 1 Up",        // the count starts the line
+        "1 Up # note",  // comments are whole lines
+        "1 Up\x01",     // control byte
+        "1 \xc3\x9cp",  // not ASCII
         "1.5 Up",
     };
     for (const char* line : bad) {
@@ -113,7 +113,8 @@ TEST(KeyScript, ReplayGivesEachEntryCountTimesThenEnds) {
         ASSERT_TRUE(NextScriptKeys(keys));
         EXPECT_EQ(KeySetOf(keys), set);
         for (int code = 0; code < 256; ++code) {
-            const bool held = (KeySetOf(keys) & Bit(static_cast<uint8_t>(code))) != 0 && Bit(static_cast<uint8_t>(code)) != 0;
+            const bool held =
+                (KeySetOf(keys) & Bit(static_cast<uint8_t>(code))) != 0 && Bit(static_cast<uint8_t>(code)) != 0;
             EXPECT_EQ(keys[code], held ? 0x80 : 0) << code;
         }
     }

@@ -39,9 +39,11 @@ TEST(Options, EveryOptionIsRead) {
     scenario::TempFolder folder;
     const std::string keys = (folder.path / "k.txt").string();
     scenario::WriteFile(keys, "1 Up\n");
-    Args args({"--data", "/d", "--windowed", "--scale", "8", "--no-title", "--level", "07", "--world=edit_", "--play",
-               keys, "--record", "/r", "--headless", "--dump-state", "/s", "--screenshot", "0:/a.png", "--screenshot",
-               "12:/b:c.png", "--audio-dump", "/w.wav"});
+    Args args({"--data",       "/d",           "--windowed", "--scale",       "8",
+               "--no-title",   "--level",      "07",         "--world=edit_", "--play",
+               keys,           "--record",     "/r",         "--headless",    "--dump-state",
+               "/s",           "--screenshot", "0:/a.png",   "--screenshot",  "12:/b:c.png",
+               "--audio-dump", "/w.wav"});
     ASSERT_EQ(args.Parse(), -1);
     EXPECT_STREQ(RunOptions.dataFolder, "/d");
     EXPECT_TRUE(RunOptions.windowed);
@@ -184,9 +186,9 @@ TEST(Options, TheProgramRefusesBadInputBeforePlaying) {
     }
 
     // The state dump itself in a folder that does not exist.
-    const std::string command = "'" DROIDMAZE_BINARY_DIR "/droidmaze' --data '" DROIDMAZE_DATA_DIR
-                                "' --headless --no-title --play '" + good + "' --dump-state '" +
-                                (folder.path / "nowhere" / "d.jsonl").string() + "' 2>&1 < /dev/null";
+    const std::string command =
+        "'" DROIDMAZE_BINARY_DIR "/droidmaze' --data '" DROIDMAZE_DATA_DIR "' --headless --no-title --play '" + good +
+        "' --dump-state '" + (folder.path / "nowhere" / "d.jsonl").string() + "' 2>&1 < /dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -41,7 +41,8 @@ scenario::Result Playtest(const std::string& levelText, int level, int tries) {
     char name[32];
     std::snprintf(name, sizeof name, "earth%02d.dat", level);
     scenario::WriteFile(scenario::UserLevel(folder, name), levelText);
-    return scenario::RunGame(folder, {"--playtest", "--level", std::to_string(level), "--tries", std::to_string(tries)});
+    return scenario::RunGame(folder,
+                             {"--playtest", "--level", std::to_string(level), "--tries", std::to_string(tries)});
 }
 
 // A closed hall of solid blocks, columns 16..40 and rows 10..20.

@@ -142,7 +142,9 @@ TEST_F(FontTest, TextModesPaintInkBackgroundOrBoth) {
 }
 
 TEST_F(FontTest, StringsMoveThePenByEachWidthAndSkipHighCodes) {
-    DrawString(10, 20, &font, "A\xC8" "A");
+    DrawString(10, 20, &font,
+               "A\xC8"
+               "A");
     EXPECT_TRUE(IsInk(13, 20));  // the second A right after the first
     EXPECT_EQ(Painted(), 6);
     DrawString(10, 40, &font, "");
@@ -210,7 +212,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(folder / "gfx" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(folder / "gfx" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 };
 

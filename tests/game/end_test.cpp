@@ -49,8 +49,8 @@ std::string KeyLines(const std::string& text) {
 struct Ending {
     const char* name;
     const char* keys;
-    bool userLevel;      // the room is there as level 0
-    bool noLevels;       // a data folder without level files
+    bool userLevel;       // the room is there as level 0
+    bool noLevels;        // a data folder without level files
     bool unreadableFont;  // the user's copy of the kit's font is far too big to be one
     std::vector<std::string> extra;
     int exitCode;
@@ -64,14 +64,29 @@ TEST(Ending, EveryEndPassesTheTeardownWithItsExitCode) {
         // Frame 0, the pause ended by Up, two frames: the script runs out.
         {"script used up", "1 -\n1 Up\n2 -\n", true, false, false, {}, 0, 3, "1 -\n1 Up\n2 -\n", ""},
         // Escape opens the menu, Right reaches the exit icon, Return picks it.
-        {"quit icon", "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n5 Up\n", true, false, false, {}, 0, 7,
-         "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n", ""},
+        {"quit icon",
+         "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n5 Up\n",
+         true,
+         false,
+         false,
+         {},
+         0,
+         7,
+         "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n",
+         ""},
         // No level file: the message, and the process fails.
-        {"missing level", "5 -\n", false, true, false, {}, 1, 0, "",
+        {"missing level",
+         "5 -\n",
+         false,
+         true,
+         false,
+         {},
+         1,
+         0,
+         "",
          "Can't find cell02.dat file - hit any key to exit\n"},
         // The kit's font cannot be read: its fatal error.
-        {"fatal error", "5 -\n", true, false, true, {}, 1, 0, "",
-         "Fatal Error: Read error (FONT) gfx\\little.wfn\n"},
+        {"fatal error", "5 -\n", true, false, true, {}, 1, 0, "", "Fatal Error: Read error (FONT) gfx\\little.wfn\n"},
         // A bad option is a usage error; nothing starts.
         {"usage", "5 -\n", true, false, false, {"--level", "100"}, 2, 0, nullptr, "--level must be 0..99"},
     };
@@ -82,7 +97,7 @@ TEST(Ending, EveryEndPassesTheTeardownWithItsExitCode) {
         scenario::WriteFile(folder.path / "keys.txt", e.keys);
         const std::string recording = (folder.path / "rec.txt").string();
         std::vector<std::string> args = {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string(),
-                                         "--record", recording};
+                                         "--record",   recording};
         if (e.noLevels) {
             args.push_back("--data");
             args.push_back(DataWithoutLevels(folder));
@@ -103,9 +118,7 @@ TEST(Ending, EveryEndPassesTheTeardownWithItsExitCode) {
             const std::string text = scenario::ReadFile(recording);
             EXPECT_EQ(text.rfind("# droidmaze keys v1\n", 0), 0u) << text;
             EXPECT_EQ(KeyLines(text), e.recorded) << text;
-        }
-        else
-            EXPECT_FALSE(fs::exists(recording));
+        } else EXPECT_FALSE(fs::exists(recording));
         EXPECT_NE(result.output.find(e.message), std::string::npos) << result.output;
         EXPECT_FALSE(fs::exists("/dev/shm" + block)) << "the peer link's block was left behind";
     }

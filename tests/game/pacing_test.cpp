@@ -13,8 +13,9 @@ TEST(FrameBudget, EightyTicksPerThousandCountedInASecond) {
     struct Case {
         uint32_t calibration, budget;
     };
-    const Case cases[] = {{0, 0},      {999, 0},     {1000, 80},   {1500, 80},         {1999, 80},
-                          {2000, 160}, {2999, 160},  {3000, 240},  {0xFFFFFFFFu, 4294967u * 80u}};
+    const Case cases[] = {{0, 0},      {999, 0},    {1000, 80},
+                          {1500, 80},  {1999, 80},  {2000, 160},
+                          {2999, 160}, {3000, 240}, {0xFFFFFFFFu, 4294967u * 80u}};
     for (const Case& c : cases) EXPECT_EQ(FrameBudget(c.calibration), c.budget) << c.calibration;
 }
 
@@ -27,7 +28,9 @@ TEST(PaceFrame, PeriodStaysOnTheBudgetWhateverTheDrawingTook) {
         uint32_t calibration, draw, minPeriod, maxPeriod;
     };
     const Case cases[] = {
-        {1000, 0, 80, 81},  {1999, 30, 80, 81},   {1500, 79, 80, 81},
+        {1000, 0, 80, 81},
+        {1999, 30, 80, 81},
+        {1500, 79, 80, 81},
         {2500, 100, 160, 161},
         // Drawing longer than the budget is not waited for at all.
         {1000, 120, 120, 123},

@@ -60,9 +60,9 @@ TEST(Run, EveryFrameLoopIterationWritesOneLineInFieldOrder) {
     const auto result = scenario::Play(Room(), "# keys\n1 -\n1 Esc\n7 -\n");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     ASSERT_EQ(result.dump.size(), 8u) << result.output;
-    const std::vector<std::string> order = {"frame", "level",  "world",   "menu",      "edit",   "death",
-                                            "exit",  "selected", "shotQueued", "camera", "alarm", "prevAlarm",
-                                            "rebuild", "editCursor", "actors", "grid",  "sounds", "warp"};
+    const std::vector<std::string> order = {"frame",   "level",      "world",      "menu",   "edit",   "death",
+                                            "exit",    "selected",   "shotQueued", "camera", "alarm",  "prevAlarm",
+                                            "rebuild", "editCursor", "actors",     "grid",   "sounds", "warp"};
     for (std::size_t i = 0; i < result.dump.size(); ++i) {
         const std::string& line = result.dump[i];
         EXPECT_EQ(Keys(line), order) << line;
@@ -115,8 +115,8 @@ TEST(Run, ScreenshotShowsTheFrameAndThePanelBox) {
     scenario::TempFolder folder;
     const std::string shot0 = (folder.path / "f0.png").string();
     const std::string shot2 = (folder.path / "f2.png").string();
-    const auto result = scenario::Play(Room(), "1 -\n1 Esc\n3 -\n", 0,
-                                       {"--screenshot", "0:" + shot0, "--screenshot", "2:" + shot2});
+    const auto result =
+        scenario::Play(Room(), "1 -\n1 Esc\n3 -\n", 0, {"--screenshot", "0:" + shot0, "--screenshot", "2:" + shot2});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const std::string& path : {shot0, shot2}) {
         SCOPED_TRACE(path);
@@ -135,8 +135,8 @@ TEST(Run, ScreenshotShowsTheFrameAndThePanelBox) {
             {72, 400, MakeColour(8, 8, 8)},    {100, 382, MakeColour(8, 8, 8)},    {100, 478, MakeColour(8, 8, 8)},
             {73, 400, MakeColour(5, 5, 5)},    {100, 383, MakeColour(5, 5, 5)},    {100, 477, MakeColour(5, 5, 5)},
             {100, 420, MakeColour(2, 2, 2)},   {74, 476, MakeColour(2, 2, 2)},     {74, 384, MakeColour(2, 2, 2)},
-            {10, 240, MakeColour(0, 0, 0)},     {70, 380, MakeColour(0, 0, 0)},     {300, 50, MakeColour(0, 0, 0)},
-            {639, 99, MakeColour(0, 0, 0)},     {600, 300, MakeColour(0, 0, 0)},    {0, 479, MakeColour(0, 0, 0)},
+            {10, 240, MakeColour(0, 0, 0)},    {70, 380, MakeColour(0, 0, 0)},     {300, 50, MakeColour(0, 0, 0)},
+            {639, 99, MakeColour(0, 0, 0)},    {600, 300, MakeColour(0, 0, 0)},    {0, 479, MakeColour(0, 0, 0)},
         };
         for (const Pixel& p : pixels) EXPECT_EQ(image.At(p.x, p.y), p.colour) << p.x << "," << p.y;
     }
@@ -205,7 +205,8 @@ TEST(Run, ReachingTheTransporterStartsTheNextLevel) {
         EXPECT_EQ(again[scenario::LowerY], start[scenario::LowerY]);
         EXPECT_LE(again[scenario::LowerX] - start[scenario::LowerX], 2);
         EXPECT_GE(again[scenario::LowerX] - start[scenario::LowerX], 0);
-        for (std::size_t i = firstOfNext; i < result.dump.size(); ++i) EXPECT_EQ(scenario::Int(result.dump[i], "level"), c.next);
+        for (std::size_t i = firstOfNext; i < result.dump.size(); ++i)
+            EXPECT_EQ(scenario::Int(result.dump[i], "level"), c.next);
     }
 }
 
@@ -296,8 +297,7 @@ TEST(Run, TheLastFrameOfADestructionTakesThePlayersKeys) {
     for (const Case& c : {Case{"-", 0, 0}, Case{"LCtrl", 1, 0}, Case{"Space", 0, 1}, Case{"LCtrl+Space", 1, 1}}) {
         SCOPED_TRACE(c.keys);
         // Frame k >= 1 plays script entry k + 1; frame restart - 1 holds the keys.
-        const std::string keys =
-            "1 -\n1 P\n" + std::to_string(restart - 2) + " -\n1 " + c.keys + "\n5 -\n";
+        const std::string keys = "1 -\n1 P\n" + std::to_string(restart - 2) + " -\n1 " + c.keys + "\n5 -\n";
         const auto run = scenario::Play(level, keys, 5);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_GT(run.dump.size(), restart);
@@ -321,8 +321,8 @@ TEST(Run, TheExitIconEndsTheGameAfterItsFrame) {
     // moves to the exit icon in frame 3; frames 4, 5; Return picks it in 6.
     scenario::WriteFile(folder.path / "keys.txt", "1 -\n1 Esc\n2 -\n1 Right\n2 -\n1 Return\n5 Up\n");
     const std::string recorded = (folder.path / "rec.txt").string();
-    const auto result = scenario::RunGame(folder, {"--headless", "--no-title", "--play",
-                                                   (folder.path / "keys.txt").string(), "--record", recorded});
+    const auto result = scenario::RunGame(
+        folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string(), "--record", recorded});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     ASSERT_EQ(result.dump.size(), 7u);
     const long menus[] = {0, 1, 1, 2, 2, 2, 8};
@@ -360,7 +360,9 @@ TEST(Run, AudioDumpIsAStereoWavOfTheWholeRun) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string bytes = scenario::ReadFile(wav);
     ASSERT_GE(bytes.size(), 44u);
-    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 4), "WAVE");
@@ -418,8 +420,7 @@ TEST(Run, TimedemoReportsTheFramesItPlayed) {
     scenario::TempFolder folder;
     scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), Room());
     scenario::WriteFile(folder.path / "keys.txt", "1 -\n1 Up\n30 -\n");
-    const auto result =
-        scenario::RunGame(folder, {"--no-title", "--timedemo", (folder.path / "keys.txt").string()});
+    const auto result = scenario::RunGame(folder, {"--no-title", "--timedemo", (folder.path / "keys.txt").string()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.dump.size(), 31u);
     EXPECT_NE(result.output.find("timedemo: 31 frames in "), std::string::npos) << result.output;

@@ -131,12 +131,14 @@ class Golden : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(Golden, ScreenMatchesTheCheckedInPicture) {
     const Scene& scene = GetParam();
-    const std::filesystem::path golden = std::filesystem::path(DROIDMAZE_SOURCE_DIR) / "tests" / "golden" / (std::string(scene.name) + ".png");
+    const std::filesystem::path golden =
+        std::filesystem::path(DROIDMAZE_SOURCE_DIR) / "tests" / "golden" / (std::string(scene.name) + ".png");
     scenario::TempFolder shots;
     const std::filesystem::path actual = shots.path / "actual.png";
-    const scenario::Result result = scenario::Play(scene.level(), scene.keys, 0,
-                                                   {"--screenshot", std::to_string(scene.frame) + ":" + actual.string()});
-    ASSERT_TRUE(std::filesystem::exists(actual)) << "no screenshot; exit code " << result.exitCode << "\n" << result.output;
+    const scenario::Result result = scenario::Play(
+        scene.level(), scene.keys, 0, {"--screenshot", std::to_string(scene.frame) + ":" + actual.string()});
+    ASSERT_TRUE(std::filesystem::exists(actual)) << "no screenshot; exit code " << result.exitCode << "\n"
+                                                 << result.output;
 
     if (std::getenv("DROIDMAZE_UPDATE_GOLDEN")) {
         std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
@@ -145,21 +147,24 @@ TEST_P(Golden, ScreenMatchesTheCheckedInPicture) {
     }
 
     Picture want, got;
-    ASSERT_TRUE(ReadPng(golden, &want)) << golden << " is missing or unreadable; make it with DROIDMAZE_UPDATE_GOLDEN=1";
+    ASSERT_TRUE(ReadPng(golden, &want)) << golden
+                                        << " is missing or unreadable; make it with DROIDMAZE_UPDATE_GOLDEN=1";
     ASSERT_TRUE(ReadPng(actual, &got)) << "the game's screenshot is unreadable";
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
     for (std::size_t i = 0; i < want.rgb.size(); i += 3) {
-        if (want.rgb[i] == got.rgb[i] && want.rgb[i + 1] == got.rgb[i + 1] && want.rgb[i + 2] == got.rgb[i + 2]) continue;
+        if (want.rgb[i] == got.rgb[i] && want.rgb[i + 1] == got.rgb[i + 1] && want.rgb[i + 2] == got.rgb[i + 2])
+            continue;
         const std::filesystem::path temp = std::filesystem::temp_directory_path();
         const std::filesystem::path keepWant = temp / (std::string("droidmaze-golden-") + scene.name + "-expected.png");
         const std::filesystem::path keepGot = temp / (std::string("droidmaze-golden-") + scene.name + "-actual.png");
         std::filesystem::copy_file(golden, keepWant, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(actual, keepGot, std::filesystem::copy_options::overwrite_existing);
         const int pixel = static_cast<int>(i / 3);
-        FAIL() << scene.name << ": first difference at (" << pixel % want.width << ", " << pixel / want.width << "): expected rgb("
-               << int(want.rgb[i]) << ", " << int(want.rgb[i + 1]) << ", " << int(want.rgb[i + 2]) << "), got rgb(" << int(got.rgb[i])
-               << ", " << int(got.rgb[i + 1]) << ", " << int(got.rgb[i + 2]) << "); both pictures: " << keepWant << " " << keepGot;
+        FAIL() << scene.name << ": first difference at (" << pixel % want.width << ", " << pixel / want.width
+               << "): expected rgb(" << int(want.rgb[i]) << ", " << int(want.rgb[i + 1]) << ", " << int(want.rgb[i + 2])
+               << "), got rgb(" << int(got.rgb[i]) << ", " << int(got.rgb[i + 1]) << ", " << int(got.rgb[i + 2])
+               << "); both pictures: " << keepWant << " " << keepGot;
     }
 }
 

@@ -30,14 +30,14 @@ constexpr int BlastIndex = 120;  // blast frame k uses entry 120 + k
 struct TraceTest : LaserTest {
     void SetUp() override {
         LaserTest::SetUp();
-        SetEntry(27, 63, 0, 0);    // red aiming line
-        SetEntry(1, 63, 63, 63);   // white beam
-        SetEntry(55, 0, 63, 0);    // green edges
-        SetEntry(110, 40, 20, 10); // the player's barrel colours
+        SetEntry(27, 63, 0, 0);     // red aiming line
+        SetEntry(1, 63, 63, 63);    // white beam
+        SetEntry(55, 0, 63, 0);     // green edges
+        SetEntry(110, 40, 20, 10);  // the player's barrel colours
         SetEntry(111, 10, 40, 20);
-        SetEntry(180, 20, 20, 50); // a robot's barrel colours
+        SetEntry(180, 20, 20, 50);  // a robot's barrel colours
         SetEntry(179, 50, 20, 20);
-        SetEntry(202, 0, 0, 0);    // rewritten by every trace
+        SetEntry(202, 0, 0, 0);  // rewritten by every trace
         SetEntry(203, 0, 0, 0);
         for (int k = 0; k < 9; ++k) SetEntry(BlastIndex + k, 30, 6 * k + 6, 63);
         // Blocks are never freed; make each one once per run.
@@ -72,12 +72,12 @@ struct TraceTest : LaserTest {
     static uint16_t Screen(int sx, int sy) { return PagePixels(1)[sy * PageWidth + sx]; }
     static uint16_t World(int wx, int wy) { return Screen(wx + 20, wy - 140); }
     static int LitPixels() {
-        return static_cast<int>(std::count_if(PagePixels(1), PagePixels(1) + PageWidth * PageHeight,
-                                              [](uint16_t p) { return p != 0; }));
+        return static_cast<int>(
+            std::count_if(PagePixels(1), PagePixels(1) + PageWidth * PageHeight, [](uint16_t p) { return p != 0; }));
     }
 };
 
-#define REQUIRE_KIT()                                                   \
+#define REQUIRE_KIT() \
     if (BeamRedImage == nullptr) GTEST_SKIP() << "NewBlock not available"
 
 // An aiming line east along row 305 towards a solid block in column 16
@@ -127,7 +127,7 @@ TEST_F(TraceTest, RobotFiringBeamSouthEast) {
     Play.BarrelWindow = {7, 13};
     SetCell(17, 17, SolidBlock);  // x, y 340..359: (339, 339) already stops
     const int32_t n = TraceBeam(BeamDrawMode, 2000, 300, 300, 45);
-    EXPECT_EQ(n, 78);  // 39 diagonal steps of 2 moves
+    EXPECT_EQ(n, 78);           // 39 diagonal steps of 2 moves
     EXPECT_EQ(robot.laser, 1);  // walls do not touch a robot's shot
     // End point (378, 378): screen (398, 238); the blast pixel at (366, 206)
     // is the world point (346, 346), on the line itself.
@@ -305,9 +305,8 @@ TEST_F(TraceTest, BarrelAndBlastByShooterAndFrame) {
         bool barrel;
         int blast;  // -1: none
     } const cases[] = {
-        {0, 0, 5, true, -1},  {0, 2, 8, false, 8}, {0, 2, 9, true, -1},  {0, 1, 3, false, 0},
-        {0, 2, 5, false, 5},  {2, 1, 15, true, -1}, {2, 1, 16, true, 0}, {2, 1, 23, true, 7},
-        {1, 2, 20, true, 4},  {2, 0, 20, true, -1},
+        {0, 0, 5, true, -1},  {0, 2, 8, false, 8}, {0, 2, 9, true, -1}, {0, 1, 3, false, 0}, {0, 2, 5, false, 5},
+        {2, 1, 15, true, -1}, {2, 1, 16, true, 0}, {2, 1, 23, true, 7}, {1, 2, 20, true, 4}, {2, 0, 20, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame);
@@ -334,8 +333,8 @@ TEST_F(TraceTest, BlastBoundsAreStrict) {
         int sx, sy;
         bool drawn;
     } const cases[] = {
-        {43, 200, true},  {42, 200, false}, {587, 200, true}, {588, 200, false},
-        {300, 43, true},  {300, 42, false}, {300, 357, true}, {300, 358, false},
+        {43, 200, true}, {42, 200, false}, {587, 200, true}, {588, 200, false},
+        {300, 43, true}, {300, 42, false}, {300, 357, true}, {300, 358, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
@@ -454,7 +453,7 @@ TEST_F(TraceTest, TunedEntriesChangeTheFarPath) {
     REQUIRE_KIT();
     struct Case {
         int angle, mirrorOf, x, y, cameraX;  // camera y 200: screen row = wy - 140
-        int sameFromRow, sameToRow;  // screen rows drawn alike by both
+        int sameFromRow, sameToRow;          // screen rows drawn alike by both
     } const cases[] = {
         {304, 56, 400, 520, 140, 280, 380},   // the first 100 steps north
         {212, 32, 1250, 780, 140, 110, 389},  // steps ~400..~850 west
@@ -582,9 +581,8 @@ TEST_F(TracerLogic, ShooterColoursAndBeamCentreImage) {
         int shooter, laser, frame;
         bool white;
     } const cases[] = {
-        {0, 2, 1, true},   {0, 1, 0, false},  {0, 0, 1, false},  {0, 1, 2, false},
-        {2, 1, 16, true},  {2, 1, 23, true},  {2, 1, 15, false}, {2, 0, 20, false},
-        {1, 1, 16, true},  {1, 0, 0, false},
+        {0, 2, 1, true},  {0, 1, 0, false},  {0, 0, 1, false},  {0, 1, 2, false}, {2, 1, 16, true},
+        {2, 1, 23, true}, {2, 1, 15, false}, {2, 0, 20, false}, {1, 1, 16, true}, {1, 0, 0, false},
     };
     for (uint8_t mode : {BeamDrawMode, BeamProbeMode}) {
         for (const Case& c : cases) {

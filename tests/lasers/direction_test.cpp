@@ -18,8 +18,8 @@ TEST_F(DirectionTableTest, AxisAndDiagonalEntriesAreSmallExactValues) {
     struct Case {
         int degree, dx, dy;
     } const cases[] = {
-        {0, 320, 0},       {90, 0, 320},       {180, -320, 0},    {270, 0, -320},
-        {45, 320, 320},    {135, -320, 320},   {225, -320, -320}, {315, 320, -320},
+        {0, 320, 0},    {90, 0, 320},     {180, -320, 0},    {270, 0, -320},
+        {45, 320, 320}, {135, -320, 320}, {225, -320, -320}, {315, 320, -320},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degree);
@@ -32,18 +32,12 @@ TEST_F(DirectionTableTest, SignsFollowTheQuadrants) {
     for (int d = 0; d < 360; ++d) {
         SCOPED_TRACE(d);
         const Direction e = DirectionTable[d];
-        if (d == 90 || d == 270)
-            EXPECT_EQ(e.dx, 0);
-        else if (d < 90 || d > 270)
-            EXPECT_GT(e.dx, 0);
-        else
-            EXPECT_LT(e.dx, 0);
-        if (d == 0 || d == 180)
-            EXPECT_EQ(e.dy, 0);
-        else if (d < 180)
-            EXPECT_GT(e.dy, 0);
-        else
-            EXPECT_LT(e.dy, 0);
+        if (d == 90 || d == 270) EXPECT_EQ(e.dx, 0);
+        else if (d < 90 || d > 270) EXPECT_GT(e.dx, 0);
+        else EXPECT_LT(e.dx, 0);
+        if (d == 0 || d == 180) EXPECT_EQ(e.dy, 0);
+        else if (d < 180) EXPECT_GT(e.dy, 0);
+        else EXPECT_LT(e.dy, 0);
     }
 }
 
@@ -55,10 +49,8 @@ TEST_F(DirectionTableTest, MajorAxisMatchesTheTracersOctants) {
         const int64_t ax = std::llabs(DirectionTable[d].dx);
         const int64_t ay = std::llabs(DirectionTable[d].dy);
         const bool xMajor = d <= 45 || (d >= 136 && d <= 225) || d >= 316;
-        if (xMajor)
-            EXPECT_GE(ax, ay);
-        else
-            EXPECT_GE(ay, ax);
+        if (xMajor) EXPECT_GE(ax, ay);
+        else EXPECT_GE(ay, ax);
     }
 }
 
@@ -89,10 +81,9 @@ TEST_F(DirectionTableTest, TunedEntriesReplaceTheMirrors) {
     struct Case {
         int degree, dx, dy;
     } const cases[] = {
-        {91, -32000, 1833280},    {92, -256000, 7330883},   {98, -635200, 4519683},
-        {212, -283200, -176962},  {262, -543680, -3868483}, {268, -185600, -5314883},
-        {269, -100480, -5756483}, {271, 32000, -1833282},   {272, 322880, -9246083},
-        {278, 701760, -4993283},  {304, 45760, -67842},
+        {91, -32000, 1833280},    {92, -256000, 7330883},   {98, -635200, 4519683},   {212, -283200, -176962},
+        {262, -543680, -3868483}, {268, -185600, -5314883}, {269, -100480, -5756483}, {271, 32000, -1833282},
+        {272, 322880, -9246083},  {278, 701760, -4993283},  {304, 45760, -67842},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degree);
@@ -123,7 +114,7 @@ TEST_F(DirectionTableTest, MirroredEntriesAwayFromTheTunedOnes) {
     EXPECT_EQ(DirectionTable[100].dy, DirectionTable[80].dy);
     EXPECT_EQ(DirectionTable[250].dx, -DirectionTable[70].dx);  // 181..269
     EXPECT_EQ(DirectionTable[250].dy, -DirectionTable[70].dy);
-    EXPECT_EQ(DirectionTable[300].dx, DirectionTable[60].dx);   // 270..359
+    EXPECT_EQ(DirectionTable[300].dx, DirectionTable[60].dx);  // 270..359
     EXPECT_EQ(DirectionTable[300].dy, -DirectionTable[60].dy);
     EXPECT_EQ(DirectionTable[82].dx, 593600);
     EXPECT_EQ(DirectionTable[82].dy, 4223683);

@@ -18,10 +18,10 @@ struct WallShape {
     uint32_t kind;
     int8_t selection;
     std::function<bool(int, int)> region;  // empty: the whole cell
-    int regionCount;    // stopping offsets of the shape over 400
-    bool lookedUpWest;  // kind found in the cell of the point two pixels west
-    int ownCell;        // stops inside an isolated cell of this kind
-    int total;          // stops in the 3 x 3 cells around it
+    int regionCount;                       // stopping offsets of the shape over 400
+    bool lookedUpWest;                     // kind found in the cell of the point two pixels west
+    int ownCell;                           // stops inside an isolated cell of this kind
+    int total;                             // stops in the 3 x 3 cells around it
 };
 
 const WallShape Shapes[] = {
@@ -73,10 +73,8 @@ TEST_F(PointTest, IsolatedWallShapesStopTheirRegions) {
                 ++total;
                 const bool inside = bx >= WallX && bx < WallX + 20 && by >= WallY && by < WallY + 20;
                 own += inside;
-                if (Play.SelectedObject == 0)
-                    ++bandStops;
-                else
-                    EXPECT_EQ(Play.SelectedObject, s.selection) << bx << "," << by;
+                if (Play.SelectedObject == 0) ++bandStops;
+                else EXPECT_EQ(Play.SelectedObject, s.selection) << bx << "," << by;
                 // Inside its own cell the stop follows the shape, except that
                 // the first two columns of an east-side shape are looked up in
                 // the floor cell west of it and pass.
@@ -203,9 +201,9 @@ TEST_F(PointTest, OutsideTheGridIsSolid) {
         int bx, by;
         uint8_t stop;
     } const cases[] = {
-        {-5, 100, 1},   {-19, 100, 1}, {-1, 100, 1},  {0, 100, 1},    {1, 101, 0},   {2, 101, 0},
-        {100, -5, 1},   {100, 0, 1},   {101, 1, 0},   {1279, 400, 1}, {1278, 400, 0}, {1280, 400, 1},
-        {600, 799, 1},  {600, 798, 0}, {600, 800, 1}, {-40000, -9, 1}, {1 << 30, 5, 1}, {5, -(1 << 30), 1},
+        {-5, 100, 1},  {-19, 100, 1}, {-1, 100, 1},  {0, 100, 1},     {1, 101, 0},     {2, 101, 0},
+        {100, -5, 1},  {100, 0, 1},   {101, 1, 0},   {1279, 400, 1},  {1278, 400, 0},  {1280, 400, 1},
+        {600, 799, 1}, {600, 798, 0}, {600, 800, 1}, {-40000, -9, 1}, {1 << 30, 5, 1}, {5, -(1 << 30), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bx << "," << c.by);
@@ -225,9 +223,9 @@ TEST_F(PointTest, OutsideTheGridIsSolid) {
 // leaving it (its diagonal neighbours are read) stops. Run under the address
 // sanitizer, this also shows that no read leaves MapGrid.
 TEST_F(PointTest, SweepAroundTheGridEdge) {
-    const uint32_t kinds[] = {Empty,           WallEast,        WallWest,        WallNorth, WallSouth,
-                              SolidBlock,      CornerNorthEast, CornerNorthWest, CornerSouthWest,
-                              CornerSouthEast, Transporter,     RobotMarker,     PlayerStart};
+    const uint32_t kinds[] = {Empty,       WallEast,        WallWest,        WallNorth,       WallSouth,
+                              SolidBlock,  CornerNorthEast, CornerNorthWest, CornerSouthWest, CornerSouthEast,
+                              Transporter, RobotMarker,     PlayerStart};
     int k = 0;
     for (int c = 0; c < GridColumns; ++c) {
         for (int r = 0; r < GridRows; ++r) {
@@ -443,17 +441,17 @@ TEST_F(PointTest, FiringBeamsDestroyRobots) {
         {2, 1, 18, BeamDrawMode, true, 2, 0},
         {2, 1, 23, BeamProbeMode, true, 1, 23},  // a probe leaves the shot running
         {2, 1, 0, BeamDrawMode, false, 0, 0},
-        {0, 1, 0, BeamDrawMode, true, 2, 0},     // the player's shot destroys at once
+        {0, 1, 0, BeamDrawMode, true, 2, 0},  // the player's shot destroys at once
         {0, 1, 5, BeamProbeMode, true, 1, 5},
-        {0, 2, 0, BeamDrawMode, false, 0, 0},    // spent and cooled down: ready again
+        {0, 2, 0, BeamDrawMode, false, 0, 0},  // spent and cooled down: ready again
         {0, 2, 0, BeamProbeMode, false, 0, 0},
         {0, 2, 3, BeamDrawMode, false, 2, 3},
-        {0, 0, 4, BeamDrawMode, false, 0, 4},    // an aiming line just stops
+        {0, 0, 4, BeamDrawMode, false, 0, 4},  // an aiming line just stops
         {2, 0, 4, BeamDrawMode, false, 0, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame
-                                        << " mode " << int(c.mode));
+        SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame << " mode "
+                                        << int(c.mode));
         ClearWorld();
         PlaceActor(0, 1100, 700);
         if (c.shooter != 0) PlaceActor(c.shooter, 300, 300);
@@ -482,14 +480,14 @@ TEST_F(PointTest, WallContactSpendsAndReturnsOnlyThePlayersDrawnShot) {
         uint8_t mode;
         int laserAfter, frameAfter;
     } const cases[] = {
-        {0, 1, 0, BeamDrawMode, 2, 0},  {0, 1, 7, BeamDrawMode, 2, 0},  {0, 2, 0, BeamDrawMode, 0, 0},
-        {0, 2, 5, BeamDrawMode, 2, 5},  {0, 1, 0, BeamProbeMode, 1, 0}, {0, 2, 0, BeamProbeMode, 2, 0},
+        {0, 1, 0, BeamDrawMode, 2, 0},   {0, 1, 7, BeamDrawMode, 2, 0},  {0, 2, 0, BeamDrawMode, 0, 0},
+        {0, 2, 5, BeamDrawMode, 2, 5},   {0, 1, 0, BeamProbeMode, 1, 0}, {0, 2, 0, BeamProbeMode, 2, 0},
         {2, 1, 20, BeamDrawMode, 1, 20}, {2, 2, 0, BeamDrawMode, 2, 0},
     };
     for (uint32_t kind : {SolidBlock, WallNorth}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame
-                                            << " mode " << int(c.mode) << " kind " << kind);
+            SCOPED_TRACE(testing::Message() << c.shooter << " laser " << c.laser << " frame " << c.frame << " mode "
+                                            << int(c.mode) << " kind " << kind);
             ClearWorld();
             PlayerFarAway();
             if (c.shooter != 0) PlaceActor(c.shooter, 300, 300);

@@ -172,13 +172,15 @@ TEST(LevelChecker, MalformedFilesAreRefused) {
 TEST(LevelChecker, EveryShippedLevelPasses) {
     scenario::TempFolder folder;
     const std::string out = (folder.path / "check.txt").string();
-    const std::string command = "XDG_DATA_HOME='" + folder.path.string() + "' '" DROIDMAZE_BINARY_DIR
-                                "/droidmaze' --data '" DROIDMAZE_DATA_DIR "' --check-levels > '" + out + "' 2>&1";
+    const std::string command =
+        "XDG_DATA_HOME='" + folder.path.string() +
+        "' '" DROIDMAZE_BINARY_DIR "/droidmaze' --data '" DROIDMAZE_DATA_DIR "' --check-levels > '" + out + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string report = scenario::ReadFile(out);
     EXPECT_EQ(WEXITSTATUS(status), 0) << report;
     int ok = 0;
-    for (std::size_t at = report.find("OK level/"); at != std::string::npos; at = report.find("OK level/", at + 1)) ++ok;
+    for (std::size_t at = report.find("OK level/"); at != std::string::npos; at = report.find("OK level/", at + 1))
+        ++ok;
     EXPECT_EQ(ok, 200) << "earth00..99 and edit_00..99\n" << report;
 }
 

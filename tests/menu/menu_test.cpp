@@ -64,9 +64,7 @@ protected:
 };
 
 TEST_F(Menu, ReturnOnTheIconsResumesQuitsOrOpensTheSettings) {
-    const struct {
-        int8_t state, after;
-    } cases[] = {{1, 0}, {2, 8}, {3, 4}};
+    const struct { int8_t state, after; } cases[] = {{1, 0}, {2, 8}, {3, 4}};
     for (auto c : cases) {
         Play.MenuState = c.state;
         Play.KeyLatch = 0;

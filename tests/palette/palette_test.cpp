@@ -25,7 +25,7 @@ void StartLevel() {
 TEST(Palette, InitPaletteSetsRestingAndFixedColours) {
     StartLevel();
     EXPECT_EQ(Entry(95), (Rgb{17, 17, 27}));
-    EXPECT_EQ(Entry(91), (Rgb{23, 33, 33}));  // green and blue as loaded
+    EXPECT_EQ(Entry(91), (Rgb{23, 33, 33}));   // green and blue as loaded
     EXPECT_EQ(Entry(162), (Rgb{33, 33, 33}));  // all as loaded
     EXPECT_EQ(Entry(11), (Rgb{61, 61, 61}));
     EXPECT_EQ(Entry(72), (Rgb{25, 25, 27}));

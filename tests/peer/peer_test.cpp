@@ -46,7 +46,8 @@ TEST(PeerRecord, OutOfRangeValuesSpillIntoNeighbouringBits) {
 }
 
 TEST(PeerRecord, UnpackGivesInRangeFieldsBack) {
-    const UnpackedActor cases[] = {{0, 0, 0, 0, 0}, {1000, 500, 300, 1, 0}, {2047, 1023, 359, 1, 1}, {288, 223, 45, 0, 1}};
+    const UnpackedActor cases[] = {
+        {0, 0, 0, 0, 0}, {1000, 500, 300, 1, 0}, {2047, 1023, 359, 1, 1}, {288, 223, 45, 0, 1}};
     for (const UnpackedActor& c : cases) {
         uint8_t record[4];
         PackActorRecord(c.x, c.y, c.angle, c.state, c.laser, record);

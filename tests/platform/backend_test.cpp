@@ -18,8 +18,7 @@ std::atomic<int> timerCalls;
 void CountCall() { ++timerCalls; }
 }  // namespace
 
-TEST(HeadlessClock, ReadsAdvanceOneMillisecondAndSleepsTheirLength)
-{
+TEST(HeadlessClock, ReadsAdvanceOneMillisecondAndSleepsTheirLength) {
     SelectBackend(BackendKind::Headless);
     uint32_t t0 = GetTicks();
     EXPECT_EQ(GetTicks(), t0 + 1);
@@ -43,8 +42,7 @@ TEST(HeadlessClock, ReadsAdvanceOneMillisecondAndSleepsTheirLength)
 
 // A sleep until a tick moves the virtual clock to it, and not at all when the
 // tick has passed; the real clock reads at least the tick afterwards.
-TEST(HeadlessClock, SleepUntilTickMovesTheClockToTheTick)
-{
+TEST(HeadlessClock, SleepUntilTickMovesTheClockToTheTick) {
     SelectBackend(BackendKind::Headless);
     const uint32_t t0 = GetTicks();
     SleepUntilTick(t0 + 50);
@@ -55,8 +53,7 @@ TEST(HeadlessClock, SleepUntilTickMovesTheClockToTheTick)
     EXPECT_EQ(GetTicks(), t0 + 52);
 }
 
-TEST(SdlClock, SleepUntilTickEndsOnOrAfterTheTick)
-{
+TEST(SdlClock, SleepUntilTickEndsOnOrAfterTheTick) {
     SelectBackend(BackendKind::Sdl);
     for (uint32_t ahead : {0u, 1u, 2u, 15u}) {
         const uint32_t deadline = GetTicks() + ahead;
@@ -65,8 +62,7 @@ TEST(SdlClock, SleepUntilTickEndsOnOrAfterTheTick)
     }
 }
 
-TEST(HeadlessClock, TimerRunsOnVirtualTime)
-{
+TEST(HeadlessClock, TimerRunsOnVirtualTime) {
     SelectBackend(BackendKind::Headless);
     timerCalls = 0;
     PlatformStartTimer(CountCall, 60);
@@ -81,8 +77,7 @@ TEST(HeadlessClock, TimerRunsOnVirtualTime)
     EXPECT_EQ(timerCalls, 69);
 }
 
-TEST(HeadlessBackend, NoWindowNoEventsNoInput)
-{
+TEST(HeadlessBackend, NoWindowNoEventsNoInput) {
     SelectBackend(BackendKind::Headless);
     EXPECT_EQ(CurrentBackend(), BackendKind::Headless);
     EXPECT_TRUE(PlatformOpenWindow({false, 2}));
@@ -100,8 +95,7 @@ TEST(HeadlessBackend, NoWindowNoEventsNoInput)
     PlatformCloseWindow();
 }
 
-TEST(SdlKeys, ScancodesBecomeDirectInputCodes)
-{
+TEST(SdlKeys, ScancodesBecomeDirectInputCodes) {
     // SDL scancodes are the USB keyboard usage numbers.
     struct Case {
         int scancode;
@@ -125,14 +119,12 @@ TEST(SdlKeys, ScancodesBecomeDirectInputCodes)
         {88, 0x9C},   // keypad Enter
         {228, 0x9D},  // Right Ctrl
         {0, 0},       // unknown
-        {-1, 0},
-        {100000, 0},
+        {-1, 0},     {100000, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DirectInputCode(c.scancode), c.code) << c.scancode;
 }
 
-TEST(SdlBackend, OpenWindowFailsCleanlyWithoutVideo)
-{
+TEST(SdlBackend, OpenWindowFailsCleanlyWithoutVideo) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     SelectBackend(BackendKind::Sdl);
     EXPECT_FALSE(PlatformOpenWindow({false, 1}));
@@ -140,8 +132,7 @@ TEST(SdlBackend, OpenWindowFailsCleanlyWithoutVideo)
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(SdlBackend, WindowShowsPages)
-{
+TEST(SdlBackend, WindowShowsPages) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         GTEST_SKIP() << "no display (run under xvfb-run)";
     SelectBackend(BackendKind::Sdl);
@@ -161,8 +152,7 @@ TEST(SdlBackend, WindowShowsPages)
     PlatformCloseWindow();
 }
 
-TEST(SdlBackend, TimerThreadCallsUntilStopped)
-{
+TEST(SdlBackend, TimerThreadCallsUntilStopped) {
     SelectBackend(BackendKind::Sdl);
     timerCalls = 0;
     auto start = std::chrono::steady_clock::now();

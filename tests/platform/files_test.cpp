@@ -29,36 +29,31 @@ class FilesTest : public ::testing::Test {
 protected:
     std::string root;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/droidmaze-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         std::snprintf(DataFolder, sizeof DataFolder, "%s/data", root.c_str());
         std::snprintf(UserFolder, sizeof UserFolder, "%s/user", root.c_str());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::string command = "chmod -R u+w '" + root + "' && rm -rf '" + root + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    void Put(const std::string& path, const std::string& text)
-    {
+    void Put(const std::string& path, const std::string& text) {
         std::string folder = path.substr(0, path.rfind('/'));
         std::string command = "mkdir -p '" + folder + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string Get(const std::string& path)
-    {
+    static std::string Get(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    static std::vector<std::string> Listing(const std::string& folder)
-    {
+    static std::vector<std::string> Listing(const std::string& folder) {
         std::vector<std::string> names;
         if (DIR* d = opendir(folder.c_str())) {
             while (dirent* e = readdir(d))
@@ -71,8 +66,7 @@ protected:
 
 }  // namespace
 
-TEST(GamePath, MapsBackslashesAndRefusesUnsafeNames)
-{
+TEST(GamePath, MapsBackslashesAndRefusesUnsafeNames) {
     struct Case {
         const char* name;
         const char* want;  // nullptr: refused
@@ -109,8 +103,7 @@ TEST(GamePath, MapsBackslashesAndRefusesUnsafeNames)
     EXPECT_FALSE(GamePath("/d", longName.c_str(), big, sizeof big));
 }
 
-TEST_F(FilesTest, ReadsLookInTheUserFolderFirst)
-{
+TEST_F(FilesTest, ReadsLookInTheUserFolderFirst) {
     Put(root + "/data/level/a.dat", "data");
     Put(root + "/data/level/b.dat", "only data");
     Put(root + "/user/level/a.dat", "user");
@@ -129,8 +122,7 @@ TEST_F(FilesTest, ReadsLookInTheUserFolderFirst)
     EXPECT_EQ(OpenGameFile("level\\missing.dat", "rb"), nullptr);
 }
 
-TEST_F(FilesTest, LoadPcxReadsTheGameFileAndKeepsThePaletteWhenMissing)
-{
+TEST_F(FilesTest, LoadPcxReadsTheGameFileAndKeepsThePaletteWhenMissing) {
     // A 1 x 1 picture of index 9 with palette entry i = (4i, 4i, 4i) mod 256.
     std::string file(128, '\0');
     file[0] = 0x0A, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1, file[66] = 1;
@@ -153,8 +145,7 @@ TEST_F(FilesTest, LoadPcxReadsTheGameFileAndKeepsThePaletteWhenMissing)
     EXPECT_EQ(palette[100][2], (100 * 4 % 256) >> 2);
 }
 
-TEST_F(FilesTest, AtomicSaveCreatesAndReplaces)
-{
+TEST_F(FilesTest, AtomicSaveCreatesAndReplaces) {
     char error[256] = "unset";
     ASSERT_TRUE(WriteGameFileAtomically("level\\edit_00.dat", "first", 5, error, sizeof error)) << error;
     EXPECT_EQ(Get(root + "/user/level/edit_00.dat"), "first");
@@ -178,8 +169,7 @@ TEST_F(FilesTest, AtomicSaveCreatesAndReplaces)
 
 // Every save over an existing file keeps the file it replaces as NAME.bak,
 // one generation deep; the first save of a name has nothing to keep.
-TEST_F(FilesTest, SavesKeepOneBackup)
-{
+TEST_F(FilesTest, SavesKeepOneBackup) {
     struct Step {
         const char* text;
         const char* level;   // the level file after the save
@@ -194,14 +184,13 @@ TEST_F(FilesTest, SavesKeepOneBackup)
     char error[256] = "";
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
-        ASSERT_TRUE(WriteGameFileAtomically("level\\edit_05.dat", step.text, std::strlen(step.text), error, sizeof error))
+        ASSERT_TRUE(
+            WriteGameFileAtomically("level\\edit_05.dat", step.text, std::strlen(step.text), error, sizeof error))
             << error;
         EXPECT_EQ(Get(level), step.level);
         struct stat info;
-        if (step.backup == nullptr)
-            EXPECT_NE(stat((level + ".bak").c_str(), &info), 0);
-        else
-            EXPECT_EQ(Get(level + ".bak"), step.backup);
+        if (step.backup == nullptr) EXPECT_NE(stat((level + ".bak").c_str(), &info), 0);
+        else EXPECT_EQ(Get(level + ".bak"), step.backup);
     }
     // The backup is a file of its own: the next save leaves it as it was
     // until it replaces it in one rename.
@@ -215,8 +204,7 @@ TEST_F(FilesTest, SavesKeepOneBackup)
 }
 
 // A backup that cannot be made fails the save before anything is replaced.
-TEST_F(FilesTest, SaveFailsWhenTheBackupCannotBeKept)
-{
+TEST_F(FilesTest, SaveFailsWhenTheBackupCannotBeKept) {
     char error[256] = "";
     ASSERT_TRUE(WriteGameFileAtomically("level\\edit_06.dat", "old", 3, error, sizeof error)) << error;
     // A folder where the backup should go cannot be renamed over.
@@ -231,8 +219,7 @@ TEST_F(FilesTest, SaveFailsWhenTheBackupCannotBeKept)
     EXPECT_EQ(left, (std::vector<std::string>{"edit_06.dat", "edit_06.dat.bak"})) << "temporary file left";
 }
 
-TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
-{
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     char error[256] = "";
     ASSERT_TRUE(WriteGameFileAtomically("level\\edit_03.dat", "old level", 9, error, sizeof error)) << error;
 
@@ -252,8 +239,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(Listing(root + "/user/level"), std::vector<std::string>{"edit_03.dat"}) << "temporary file left";
 }
 
-TEST_F(FilesTest, FailsWhenTheFolderCannotBeMade)
-{
+TEST_F(FilesTest, FailsWhenTheFolderCannotBeMade) {
     Put(root + "/plain", "a file, not a folder");
     std::snprintf(UserFolder, sizeof UserFolder, "%s/plain/droidmaze", root.c_str());
     char error[256] = "";
@@ -262,8 +248,7 @@ TEST_F(FilesTest, FailsWhenTheFolderCannotBeMade)
     EXPECT_EQ(Get(root + "/plain"), "a file, not a folder");
 }
 
-TEST_F(FilesTest, FailsInAReadOnlyFolder)
-{
+TEST_F(FilesTest, FailsInAReadOnlyFolder) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     char error[256] = "";
     ASSERT_TRUE(WriteGameFileAtomically("level\\edit_01.dat", "old", 3, error, sizeof error)) << error;
@@ -275,8 +260,7 @@ TEST_F(FilesTest, FailsInAReadOnlyFolder)
     EXPECT_EQ(Get(folder + "/edit_01.dat"), "old");
 }
 
-TEST_F(FilesTest, SweepRemovesOnlyStaleTemporaryFiles)
-{
+TEST_F(FilesTest, SweepRemovesOnlyStaleTemporaryFiles) {
     std::string folder = root + "/user/level/";
     std::string mine = ".edit_00.dat.tmp-" + std::to_string(getpid()) + "-3";
     Put(folder + mine, "half a save");
@@ -289,8 +273,7 @@ TEST_F(FilesTest, SweepRemovesOnlyStaleTemporaryFiles)
     EXPECT_EQ(left, (std::vector<std::string>{".edit_00.dat.tmp-", "edit_00.dat", "notes.tmp-1-2"}));
 }
 
-TEST(Folders, UserFolderFromTheEnvironment)
-{
+TEST(Folders, UserFolderFromTheEnvironment) {
     setenv("XDG_DATA_HOME", "/x/share", 1);
     setenv("HOME", "/home/someone", 1);
     InitFolders(nullptr, "/nonexistent-data");
@@ -306,8 +289,7 @@ TEST(Folders, UserFolderFromTheEnvironment)
     EXPECT_STREQ(UserFolder, "");
 }
 
-TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram)
-{
+TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram) {
     EXPECT_FALSE(InitFolders(nullptr, "/nonexistent-data"));
     EXPECT_STREQ(DataFolder, "/nonexistent-data");
     EXPECT_TRUE(InitFolders(nullptr, "/tmp"));
@@ -319,8 +301,7 @@ TEST(Folders, DataFolderFromTheOptionOrBesideTheProgram)
 
 // Where the game finds its data without --data, over the layouts it is
 // built and installed in.
-TEST_F(FilesTest, DataFolderIsFoundBesideTheProgramThenTheInstallThenXdg)
-{
+TEST_F(FilesTest, DataFolderIsFoundBesideTheProgramThenTheInstallThenXdg) {
     const auto game = [&](const std::string& folder) {
         Put(root + folder + "/gfx/play.pcx", "");
         Put(root + folder + "/level/earth00.dat", "");
@@ -368,8 +349,7 @@ TEST_F(FilesTest, DataFolderIsFoundBesideTheProgramThenTheInstallThenXdg)
     }
 }
 
-TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder)
-{
+TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder) {
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     std::string stale = root + "/droidmaze/level/.edit_09.dat.tmp-" + std::to_string(getpid()) + "-1";
     Put(stale, "half a save");
@@ -383,8 +363,7 @@ TEST_F(FilesTest, StartUpSweepsTheUserLevelFolder)
 // Something that is not a plain file where a game file should be (here a
 // FIFO nobody writes to) is skipped at once: the read goes on to the data
 // folder instead of waiting in the open for a writer that never comes.
-TEST_F(FilesTest, AFifoInPlaceOfAFileIsSkippedWithoutWaiting)
-{
+TEST_F(FilesTest, AFifoInPlaceOfAFileIsSkippedWithoutWaiting) {
     Put(root + "/data/level/a.dat", "data");
     Put(root + "/user/level/keep", "");
     std::string fifo = root + "/user/level/a.dat";
@@ -411,8 +390,7 @@ TEST_F(FilesTest, AFifoInPlaceOfAFileIsSkippedWithoutWaiting)
 // A writer's number that no process id can have (here one that would read
 // as -1, "every process", if cut down to a process id) marks a stale file,
 // not a save in progress; a live writer's file stays.
-TEST_F(FilesTest, SweepTreatsImpossibleWritersAsGone)
-{
+TEST_F(FilesTest, SweepTreatsImpossibleWritersAsGone) {
     std::string folder = root + "/user/level/";
     Put(folder + ".edit_01.dat.tmp-4294967295-1", "half a save");
     Put(folder + ".edit_02.dat.tmp-99999999999999999999999-1", "half a save");

@@ -10,8 +10,7 @@ namespace {
 
 constexpr uint16_t Background = 0x5555;
 
-void ClearPage()
-{
+void ClearPage() {
     uint16_t* page = CurrentPagePixels();
     for (int i = 0; i < PageWidth * PageHeight; ++i) page[i] = Background;
 }
@@ -23,8 +22,7 @@ constexpr Box Nothing = {1, 0, 0, 0};
 
 // The bounding box of every pixel that is not the background, and whether the
 // box is completely filled.
-Box DrawnBox(bool* solid)
-{
+Box DrawnBox(bool* solid) {
     const uint16_t* page = CurrentPagePixels();
     Box box = {PageWidth, PageHeight, -1, -1};
     long count = 0;
@@ -42,8 +40,7 @@ Box DrawnBox(bool* solid)
     return box;
 }
 
-void ExpectBox(const Box& want, const char* what)
-{
+void ExpectBox(const Box& want, const char* what) {
     bool solid = false;
     Box got = DrawnBox(&solid);
     SCOPED_TRACE(what);
@@ -60,22 +57,19 @@ void ExpectBox(const Box& want, const char* what)
 
 }  // namespace
 
-TEST(Colour, ComponentsTimesFourThenRgb565)
-{
+TEST(Colour, ComponentsTimesFourThenRgb565) {
     struct Case {
         int r, g, b;
         uint16_t want;
     } cases[] = {
-        {0, 0, 0, 0x0000},
-        {63, 63, 63, 0xFFFF},      // 252 keeps every top bit
-        {255, 255, 255, 0xFFFF},   // the editor cursor's brightest value
-        {64, 0, 0, 0xF800},        // past 63 is clamped to 255, not wrapped
-        {1, 0, 0, 0x0000},         // 4 is below red's lowest bit
-        {2, 0, 0, 0x0800},         // 8 is red's lowest bit
-        {0, 1, 0, 0x0020},         // green keeps six bits
-        {0, 0, 2, 0x0001},
-        {15, 15, 17, 0x39E8},      // the play area's floor: 60, 60, 68
-        {40, 20, 10, 0xA285},      // 160, 80, 40
+        {0, 0, 0, 0x0000},       {63, 63, 63, 0xFFFF},  // 252 keeps every top bit
+        {255, 255, 255, 0xFFFF},                        // the editor cursor's brightest value
+        {64, 0, 0, 0xF800},                             // past 63 is clamped to 255, not wrapped
+        {1, 0, 0, 0x0000},                              // 4 is below red's lowest bit
+        {2, 0, 0, 0x0800},                              // 8 is red's lowest bit
+        {0, 1, 0, 0x0020},                              // green keeps six bits
+        {0, 0, 2, 0x0001},       {15, 15, 17, 0x39E8},  // the play area's floor: 60, 60, 68
+        {40, 20, 10, 0xA285},                           // 160, 80, 40
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MakeColour(c.r, c.g, c.b), c.want) << c.r << "," << c.g << "," << c.b;
@@ -86,8 +80,7 @@ TEST(Colour, ComponentsTimesFourThenRgb565)
     }
 }
 
-TEST(FillRect, InclusiveCornersClippedToThePage)
-{
+TEST(FillRect, InclusiveCornersClippedToThePage) {
     struct Case {
         const char* what;
         int x1, y1, x2, y2;
@@ -115,8 +108,7 @@ TEST(FillRect, InclusiveCornersClippedToThePage)
     }
 }
 
-TEST(FillRect, ClipWindowAndItsResetByDrawPage)
-{
+TEST(FillRect, ClipWindowAndItsResetByDrawPage) {
     DrawPage(1);
     SetColour(0x1234);
     ClearPage();
@@ -144,8 +136,7 @@ TEST(FillRect, ClipWindowAndItsResetByDrawPage)
     ExpectBox({0, 0, 639, 479}, "after DrawPage");
 }
 
-TEST(PutPixel, Clipped)
-{
+TEST(PutPixel, Clipped) {
     DrawPage(1);
     ClearPage();
     Clip = {10, 10, 20, 20};
@@ -167,8 +158,7 @@ namespace {
 
 // A palette whose every entry i > 0 converts to a distinct colour that is not
 // black: red i / 4 + 8, green i % 64.
-void DistinctPalette(PaletteEntries palette)
-{
+void DistinctPalette(PaletteEntries palette) {
     for (int i = 0; i < 256; ++i) {
         palette[i][0] = uint8_t(i / 4 + 8);
         palette[i][1] = uint8_t(i % 64);
@@ -178,8 +168,7 @@ void DistinctPalette(PaletteEntries palette)
 
 }  // namespace
 
-TEST(PutBlock, TopLeftCornerClippedOnEverySide)
-{
+TEST(PutBlock, TopLeftCornerClippedOnEverySide) {
     PaletteEntries palette;
     DistinctPalette(palette);
     uint8_t pixels[4 * 3];
@@ -222,8 +211,7 @@ TEST(PutBlock, TopLeftCornerClippedOnEverySide)
     EXPECT_EQ(page[20 * PageWidth + 20], PaletteColour(palette[pixels[1 * 4 + 1]]));
 }
 
-TEST(PutBlock, MissingBlockDrawsNothing)
-{
+TEST(PutBlock, MissingBlockDrawsNothing) {
     PaletteEntries palette;
     DistinctPalette(palette);
     DrawPage(1);
@@ -239,8 +227,7 @@ TEST(PutBlock, MissingBlockDrawsNothing)
 // Index 0 is transparent whatever its colour; so is every entry that comes
 // out black in RGB565, however dark-but-not-black entries still draw. Small
 // and large blocks must agree.
-TEST(PutBlock, TransparentPixels)
-{
+TEST(PutBlock, TransparentPixels) {
     PaletteEntries palette = {};
     uint8_t colours[5][3] = {
         {63, 0, 0},       // 0: bright, but index 0
@@ -267,8 +254,7 @@ TEST(PutBlock, TransparentPixels)
     }
 }
 
-TEST(PutBlock, PaletteChangeTakesEffectForTheNextDraw)
-{
+TEST(PutBlock, PaletteChangeTakesEffectForTheNextDraw) {
     PaletteEntries palette;
     DistinctPalette(palette);
     uint8_t pixel = 202;
@@ -284,8 +270,8 @@ TEST(PutBlock, PaletteChangeTakesEffectForTheNextDraw)
 
 // What a block should leave on a background page: the rule applied pixel by
 // pixel with the palette of the moment and the clip window.
-void ExpectRuleDrawn(const SpriteBlock& block, int x, int y, const PaletteEntries palette, int mode, const ClipWindow& clip)
-{
+void ExpectRuleDrawn(const SpriteBlock& block, int x, int y, const PaletteEntries palette, int mode,
+                     const ClipWindow& clip) {
     const uint16_t* page = CurrentPagePixels();
     for (int py = 0; py < PageHeight; ++py)
         for (int px = 0; px < PageWidth; ++px) {
@@ -305,8 +291,7 @@ void ExpectRuleDrawn(const SpriteBlock& block, int x, int y, const PaletteEntrie
 // Large blocks keep their runs and colours between draws; what they draw must
 // still follow the palette of each draw (the warp turns entries black and
 // back), the clip window and the mode, as if worked out afresh.
-TEST(PutBlock, LargeBlocksFollowThePaletteOfEachDraw)
-{
+TEST(PutBlock, LargeBlocksFollowThePaletteOfEachDraw) {
     SpriteBlock* block = NewBlock(37, 11);
     ASSERT_NE(block, nullptr);
     // Runs of every length, gaps of index 0, and entry 5 scattered inside runs.
@@ -316,7 +301,7 @@ TEST(PutBlock, LargeBlocksFollowThePaletteOfEachDraw)
     PaletteEntries warped;
     std::memcpy(warped, normal, sizeof warped);
     warped[5][0] = 1, warped[5][1] = 0, warped[5][2] = 1;  // comes out black: see-through
-    warped[3][0] = 63;                                   // only brighter
+    warped[3][0] = 63;                                     // only brighter
     const ClipWindow whole = {0, 0, PageWidth - 1, PageHeight - 1};
     struct Case {
         const char* what;
@@ -347,8 +332,7 @@ TEST(PutBlock, LargeBlocksFollowThePaletteOfEachDraw)
 
 // A block drawn once and then changed through CopyToBlock (the mini-map in
 // the editor) draws its new pixels.
-TEST(PutBlock, BlockChangedByCopyToBlockDrawsItsNewPixels)
-{
+TEST(PutBlock, BlockChangedByCopyToBlockDrawsItsNewPixels) {
     PaletteEntries palette;
     DistinctPalette(palette);
     SpriteBlock* map = NewBlock(40, 20);
@@ -369,8 +353,7 @@ TEST(PutBlock, BlockChangedByCopyToBlockDrawsItsNewPixels)
     }
 }
 
-TEST(Pages, ShowPageBringsTheHiddenPageToTheFront)
-{
+TEST(Pages, ShowPageBringsTheHiddenPageToTheFront) {
     DrawPage(1);
     ClearPage();
     SetColour(0x0F0F);
@@ -385,8 +368,7 @@ TEST(Pages, ShowPageBringsTheHiddenPageToTheFront)
     EXPECT_EQ(CurrentPagePixels(), PagePixels(1));
 }
 
-TEST(Blocks, NewBlockIsZeroFilledAndRefusesBadSizes)
-{
+TEST(Blocks, NewBlockIsZeroFilledAndRefusesBadSizes) {
     SpriteBlock* block = NewBlock(196, 84);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->width, 196);
@@ -397,8 +379,7 @@ TEST(Blocks, NewBlockIsZeroFilledAndRefusesBadSizes)
     EXPECT_EQ(NewBlock(INT_MAX, INT_MAX), nullptr);
 }
 
-TEST(Blocks, CopyToBlockClipsToBothBlocks)
-{
+TEST(Blocks, CopyToBlockClipsToBothBlocks) {
     SpriteBlock* source = NewBlock(4, 4);
     ASSERT_NE(source, nullptr);
     for (int i = 0; i < 16; ++i) source->pixels[i] = uint8_t(i + 1);  // pixel (x, y) = 4y + x + 1
@@ -408,16 +389,15 @@ TEST(Blocks, CopyToBlockClipsToBothBlocks)
         // The 5 x 5 target afterwards, row by row (0 untouched).
         uint8_t want[25];
     } cases[] = {
-        {"tile corner", 0, 0, 1, 1, 1, 2,
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6, 0, 0, 0, 0, 0, 0, 0}},
-        {"source rectangle past the source", 2, 2, 9, 9, 0, 0,
-         {11, 12, 0, 0, 0, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"negative source corner", -1, -1, 0, 0, 0, 0,
-         {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"past the target's right and bottom", 0, 0, 3, 3, 3, 3,
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6}},
-        {"before the target's left and top", 0, 0, 3, 3, -2, -3,
-         {15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"tile corner", 0, 0, 1, 1, 1, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6, 0, 0, 0, 0, 0, 0, 0}},
+        {"source rectangle past the source", 2, 2, 9, 9, 0, 0, {11, 12, 0, 0, 0, 15, 16, 0, 0, 0, 0, 0, 0,
+                                                                0,  0,  0, 0, 0, 0,  0,  0, 0, 0, 0, 0}},
+        {"negative source corner", -1, -1, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"past the target's right and bottom", 0, 0, 3, 3, 3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                  0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 5, 6}},
+        {"before the target's left and top", 0, 0, 3, 3, -2, -3, {15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                  0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"swapped corners", 3, 3, 0, 0, 0, 0, {}},
         {"outside the target", 0, 0, 3, 3, 5, 0, {}},
     };
@@ -436,8 +416,7 @@ TEST(Blocks, CopyToBlockClipsToBothBlocks)
 
 // The box comes first; then the game unwinds to its teardown, which hands
 // exit code 1 to main.
-TEST(FatalError, BoxCaptionedFatalErrorThenTheProgramEndsWithCodeOne)
-{
+TEST(FatalError, BoxCaptionedFatalErrorThenTheProgramEndsWithCodeOne) {
     testing::internal::CaptureStderr();
     int exitCode = -1;
     try {

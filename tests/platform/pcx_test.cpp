@@ -16,13 +16,11 @@ struct PcxFile {
 };
 
 // The palette block's bytes: entry i is (i, 255 - i, i ^ 0x5A).
-uint8_t FileColour(int entry, int component)
-{
+uint8_t FileColour(int entry, int component) {
     return uint8_t(component == 0 ? entry : component == 1 ? 255 - entry : entry ^ 0x5A);
 }
 
-std::vector<uint8_t> Build(const PcxFile& f)
-{
+std::vector<uint8_t> Build(const PcxFile& f) {
     std::size_t paletteAt = 128 + f.packed.size();
     std::vector<uint8_t> bytes(paletteAt + (f.marker >= 0 ? 769 : 0), 0);
     bytes[0] = uint8_t(f.manufacturer);
@@ -49,8 +47,7 @@ std::vector<uint8_t> Build(const PcxFile& f)
     return bytes;
 }
 
-PcxFile Picture(int width, int height, int bytesPerLine, std::vector<uint8_t> packed)
-{
+PcxFile Picture(int width, int height, int bytesPerLine, std::vector<uint8_t> packed) {
     PcxFile f;
     f.xmax = width - 1;
     f.ymax = height - 1;
@@ -67,8 +64,7 @@ struct Case {
     std::vector<uint8_t> pixels;
 };
 
-std::vector<Case> Cases()
-{
+std::vector<Case> Cases() {
     std::vector<Case> cases;
     auto good = [&](const char* what, const PcxFile& f, int w, int h, std::vector<uint8_t> pixels) {
         cases.push_back({what, Build(f), true, w, h, std::move(pixels)});
@@ -82,8 +78,7 @@ std::vector<Case> Cases()
     good("run crossing the line end", Picture(3, 2, 3, {0xC4, 5, 6, 6}), 3, 2, {5, 5, 5, 5, 6, 6});
     good("odd width, padding bytes dropped", Picture(3, 2, 4, {1, 2, 3, 0xC1, 0xEE, 4, 5, 6, 0xC1, 0xEE}), 3, 2,
          {1, 2, 3, 4, 5, 6});
-    good("run through the padding into the next line", Picture(3, 2, 4, {0xC5, 2, 7, 8, 9}), 3, 2,
-         {2, 2, 2, 2, 7, 8});
+    good("run through the padding into the next line", Picture(3, 2, 4, {0xC5, 2, 7, 8, 9}), 3, 2, {2, 2, 2, 2, 7, 8});
     good("run longer than the picture", Picture(2, 1, 2, {0xC9, 3}), 2, 1, {3, 3});
     {
         PcxFile f = Picture(2, 1, 2, {4, 0xC1, 0});
@@ -112,9 +107,15 @@ std::vector<Case> Cases()
     broken("not run-length encoded", [](PcxFile& f) { f.encoding = 0; });
     broken("4 bits per pixel", [](PcxFile& f) { f.bitsPerPixel = 4; });
     broken("three planes", [](PcxFile& f) { f.planes = 3; });
-    broken("huge width", [](PcxFile& f) { f.xmax = 9999; f.bytesPerLine = 10000; });
+    broken("huge width", [](PcxFile& f) {
+        f.xmax = 9999;
+        f.bytesPerLine = 10000;
+    });
     broken("huge height", [](PcxFile& f) { f.ymax = 5000; });
-    broken("window ends before it starts", [](PcxFile& f) { f.xmin = 5; f.xmax = 4; });
+    broken("window ends before it starts", [](PcxFile& f) {
+        f.xmin = 5;
+        f.xmax = 4;
+    });
     broken("scan lines shorter than the picture", [](PcxFile& f) { f.bytesPerLine = 1; });
     broken("largest window with almost no data", [](PcxFile& f) {
         f.xmax = f.ymax = 4095;
@@ -129,8 +130,7 @@ std::vector<Case> Cases()
 
 }  // namespace
 
-TEST(Pcx, GoodAndBrokenPictures)
-{
+TEST(Pcx, GoodAndBrokenPictures) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         PaletteEntries palette;

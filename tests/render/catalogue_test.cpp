@@ -69,9 +69,9 @@ TEST(Catalogue, FigureSetsFollowTheirFrameColumnsAndDirectionLetters) {
 TEST(Catalogue, EverySlotIsFilledAndTheCutOutsHaveTheirSizes) {
     UseFolder(DROIDMAZE_DATA_DIR);
     LoadSprites();
-    SpriteBlock* singles[] = {IconPlay, IconExit, IconEdit, PanelPicture, BeamRedImage, BeamWhiteImage, BeamGreenImage,
-                              BarrelCentreImage, BarrelEdgeImage, CursorImage, CrossHairImage, EndingPictures[0],
-                              EndingPictures[1], PlayerBlip, RobotBlip};
+    SpriteBlock* singles[] = {IconPlay,       IconExit,          IconEdit,          PanelPicture,    BeamRedImage,
+                              BeamWhiteImage, BeamGreenImage,    BarrelCentreImage, BarrelEdgeImage, CursorImage,
+                              CrossHairImage, EndingPictures[0], EndingPictures[1], PlayerBlip,      RobotBlip};
     for (SpriteBlock* block : singles) EXPECT_NE(block, nullptr);
     for (SpriteBlock* block : MiniMapTiles) EXPECT_NE(block, nullptr);
     for (SpriteBlock* block : BlastFrames) EXPECT_NE(block, nullptr);
@@ -85,7 +85,7 @@ TEST(Catalogue, EverySlotIsFilledAndTheCutOutsHaveTheirSizes) {
         const SpriteBlock* block;
         int width, height;
     };
-    const Size sizes[] = {{WallImageEast, 22, 82}, {WallImageWest, 22, 82}, {WallImageNorth, 42, 62},
+    const Size sizes[] = {{WallImageEast, 22, 82},     {WallImageWest, 22, 82},     {WallImageNorth, 42, 62},
                           {WallImageSouth[0], 42, 62}, {WallImageSouth[4], 42, 62}, {TransporterImage, 42, 82},
                           {MiniMapImage, 196, 84}};
     for (const Size& s : sizes) {
@@ -118,7 +118,8 @@ TEST(Catalogue, MissingPicturesLeaveEmptySlotsAndThePaletteAlone) {
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / "droidmaze-no-pictures";
     std::filesystem::create_directories(empty);
     UseFolder(empty.c_str());
-    for (int i = 0; i < 256; ++i) GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = static_cast<uint8_t>(i % 64);
+    for (int i = 0; i < 256; ++i)
+        GamePalette[i][0] = GamePalette[i][1] = GamePalette[i][2] = static_cast<uint8_t>(i % 64);
     LoadSprites();
     EXPECT_EQ(PlayerBody[0][0], nullptr);
     EXPECT_EQ(RobotWreckLegs[15], nullptr);
@@ -137,13 +138,13 @@ TEST(Catalogue, MissingPicturesLeaveEmptySlotsAndThePaletteAlone) {
 // so that after loading every GamePalette component reads value.
 std::vector<uint8_t> PaletteMarkedPcx(int value) {
     std::vector<uint8_t> bytes(128, 0);
-    bytes[0] = 0x0A;  // ZSoft
-    bytes[1] = 5;     // version
-    bytes[2] = 1;     // run-length encoded
-    bytes[3] = 8;     // bits per pixel
-    bytes[8] = 1;     // xmax
-    bytes[65] = 1;    // planes
-    bytes[66] = 2;    // bytes per line
+    bytes[0] = 0x0A;        // ZSoft
+    bytes[1] = 5;           // version
+    bytes[2] = 1;           // run-length encoded
+    bytes[3] = 8;           // bits per pixel
+    bytes[8] = 1;           // xmax
+    bytes[65] = 1;          // planes
+    bytes[66] = 2;          // bytes per line
     bytes.push_back(0xC2);  // a run of two pixels of index 1
     bytes.push_back(0x01);
     bytes.push_back(0x0C);
@@ -158,12 +159,12 @@ std::vector<uint8_t> PaletteMarkedPcx(int value) {
 // panel, pixels, closing pictures, mini-map tiles, blips, blasts and wrecks.
 TEST(Catalogue, PicturesLoadInTheirOrderSoTheLastOneLeavesItsPalette) {
     // rl01a and le00a come again as the first picture of the ninth row.
-    const char* order[] = {"rt01a", "rt01h", "to01a", "to18a", "to01b", "to18h", "tu01a", "tu18h",
-                           "rl01b", "rl16h", "rl01a", "rl16a", "le00b", "le18h", "le00a", "le18a",
-                           "play", "exit", "edit", "wall1_bi", "wall2_bi", "wall3_bi", "wall4_bi", "xport",
-                           "screen", "red", "white", "lgrn", "grey1", "grey2", "grey3", "xhair", "mis1", "mis2",
-                           "wl0", "wl10", "gblp", "bblp", "blst0", "blst8",
-                           "rtx0", "rtx15", "rlx0", "rlx15", "mtx0", "mtx15", "mlx0", "mlx15"};
+    const char* order[] = {"rt01a",  "rt01h", "to01a", "to18a",    "to01b",    "to18h",    "tu01a",    "tu18h",
+                           "rl01b",  "rl16h", "rl01a", "rl16a",    "le00b",    "le18h",    "le00a",    "le18a",
+                           "play",   "exit",  "edit",  "wall1_bi", "wall2_bi", "wall3_bi", "wall4_bi", "xport",
+                           "screen", "red",   "white", "lgrn",     "grey1",    "grey2",    "grey3",    "xhair",
+                           "mis1",   "mis2",  "wl0",   "wl10",     "gblp",     "bblp",     "blst0",    "blst8",
+                           "rtx0",   "rtx15", "rlx0",  "rlx15",    "mtx0",     "mtx15",    "mlx0",     "mlx15"};
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "droidmaze-load-order";
     UseFolder(folder.c_str());
     auto write = [&](const char* name, int value) {

@@ -19,8 +19,17 @@
 
 namespace {
 
-enum : uint8_t { PlayerBlipColour = 50, RobotBlipColour = 51, LowerColour = 60, UpperColour = 61, ObjectColour = 62,
-                 CrossHairColour = 63, PanelColour = 64, TileBase = 100, OldTile = 99 };
+enum : uint8_t {
+    PlayerBlipColour = 50,
+    RobotBlipColour = 51,
+    LowerColour = 60,
+    UpperColour = 61,
+    ObjectColour = 62,
+    CrossHairColour = 63,
+    PanelColour = 64,
+    TileBase = 100,
+    OldTile = 99
+};
 
 // Images are never freed; the list keeps the test's ones reachable.
 // (Never destroyed, so it outlasts the leak check at exit.)
@@ -93,13 +102,13 @@ TEST_F(PanelTest, BlipsOnlyEastOfColumn15AndSouthOfRow9) {
     Play.ActorCount = 5;
     Play.ActorTable[0].lower.x = 20 * 20 - 22 + 5;  // cell (20, 15)
     Play.ActorTable[0].lower.y = 15 * 20 - 17 + 5;
-    Play.ActorTable[1].lower.x = ParkX;              // parked in the holding area
+    Play.ActorTable[1].lower.x = ParkX;  // parked in the holding area
     Play.ActorTable[1].lower.y = ParkY;
-    Play.ActorTable[2].lower.x = 288;                // cell (15, 12)
+    Play.ActorTable[2].lower.x = 288;  // cell (15, 12)
     Play.ActorTable[2].lower.y = 223;
-    Play.ActorTable[3].lower.x = 299;                // cell (16, 12)
+    Play.ActorTable[3].lower.x = 299;  // cell (16, 12)
     Play.ActorTable[3].lower.y = 224;
-    Play.ActorTable[4].lower.x = 1500;               // far beyond the grid: no east or south check
+    Play.ActorTable[4].lower.x = 1500;  // far beyond the grid: no east or south check
     Play.ActorTable[4].lower.y = 1500;
     DrawStatusPanel();
     EXPECT_EQ(PixelAt(350, 410), Colour(PlayerBlipColour));

@@ -16,7 +16,14 @@
 namespace {
 
 // Palette indices of the test pictures; each gets its own colour.
-enum : uint8_t { NorthColour = 20, SideColour = 21, TransporterColour = 22, ActorColour = 30, BodyColour = 31, SouthBase = 40 };
+enum : uint8_t {
+    NorthColour = 20,
+    SideColour = 21,
+    TransporterColour = 22,
+    ActorColour = 30,
+    BodyColour = 31,
+    SouthBase = 40
+};
 
 // Images are never freed; the list keeps the test's ones reachable.
 // (Never destroyed, so it outlasts the leak check at exit.)
@@ -43,10 +50,14 @@ protected:
         }
         // Distinct one-pixel pictures for every figure slot, so a test can
         // tell by pointer which one was chosen.
-        for (auto& row : PlayerLegs) for (auto& b : row) b = Filled(1, 1, ActorColour);
-        for (auto& row : RobotLegs) for (auto& b : row) b = Filled(1, 1, ActorColour);
-        for (auto& row : PlayerBody) for (auto& b : row) b = Filled(1, 1, BodyColour);
-        for (auto& row : PlayerBodyFiring) for (auto& b : row) b = Filled(1, 1, BodyColour);
+        for (auto& row : PlayerLegs)
+            for (auto& b : row) b = Filled(1, 1, ActorColour);
+        for (auto& row : RobotLegs)
+            for (auto& b : row) b = Filled(1, 1, ActorColour);
+        for (auto& row : PlayerBody)
+            for (auto& b : row) b = Filled(1, 1, BodyColour);
+        for (auto& row : PlayerBodyFiring)
+            for (auto& b : row) b = Filled(1, 1, BodyColour);
         for (auto& b : RobotBody) b = Filled(1, 1, BodyColour);
         for (int i = 0; i < 16; ++i) {
             PlayerWreckLegs[i] = Filled(1, 1, ActorColour);
@@ -58,7 +69,8 @@ protected:
         WallImageEast = Filled(22, 82, SideColour);
         WallImageWest = Filled(22, 82, SideColour);
         TransporterImage = Filled(42, 82, TransporterColour);
-        for (int slot = 0; slot < 10; ++slot) WallImageSouth[slot] = Filled(42, 62, static_cast<uint8_t>(SouthBase + slot));
+        for (int slot = 0; slot < 10; ++slot)
+            WallImageSouth[slot] = Filled(42, 62, static_cast<uint8_t>(SouthBase + slot));
         std::memset(Play.MapGrid, 0, sizeof Play.MapGrid);
         std::memset(Play.ActorTable, 0, sizeof Play.ActorTable);
         Play.ActorCount = 1;
@@ -105,7 +117,7 @@ TEST(DrawOrder, ExchangeSortFixesTheOrderOfEqualKeys) {
         std::vector<int> order;
     };
     const Case cases[] = {
-        {{5, 5, 3}, {2, 1, 0}},     // a stable sort would give 2, 0, 1
+        {{5, 5, 3}, {2, 1, 0}},  // a stable sort would give 2, 0, 1
         {{3, 1, 2}, {1, 2, 0}},
         {{1, 2, 3, 4}, {0, 1, 2, 3}},
         {{7}, {0}},
@@ -115,7 +127,8 @@ TEST(DrawOrder, ExchangeSortFixesTheOrderOfEqualKeys) {
         Play.ActorCount = static_cast<int8_t>(c.keys.size());
         for (std::size_t i = 0; i < c.keys.size(); ++i) Play.ActorTable[i].lower.y = c.keys[i] - 17;
         SortDrawOrder();
-        for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(Play.DrawOrder[i], c.order[i]) << "case starting " << c.keys[0] << " position " << i;
+        for (std::size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(Play.DrawOrder[i], c.order[i]) << "case starting " << c.keys[0] << " position " << i;
     }
 }
 
@@ -133,7 +146,8 @@ TEST_F(RenderTest, ChoosesLegsAndBodyByMoveFacingFrameAndState) {
         {"player standing, firing", 0, 0, 3, 0, 1, 5, 0, PlayerLegs[3][1], PlayerBodyFiring[3][1]},
         {"player firing at frame 0 shows the plain body", 0, 0, 3, 0, 1, 0, 0, PlayerLegs[3][1], PlayerBody[3][1]},
         {"player walking east facing north", 0, 7, 0, 0, 0, 14, 0, PlayerLegs[6][2], PlayerBody[0][2]},
-        {"player walking south-west facing west, firing", 0, 4, 2, 0, 2, 23, 0, PlayerLegs[3][11], PlayerBodyFiring[2][11]},
+        {"player walking south-west facing west, firing", 0, 4, 2, 0, 2, 23, 0, PlayerLegs[3][11],
+         PlayerBodyFiring[2][11]},
         {"player turning on the spot", 0, 5, 6, 1, 0, 9, 0, PlayerLegs[6][1], PlayerBody[6][1]},
         {"P key (move 64) stands", 0, 64, 4, 0, 0, 9, 0, PlayerLegs[4][1], PlayerBody[4][1]},
         {"move 9 stands", 0, 9, 4, 0, 0, 9, 0, PlayerLegs[4][1], PlayerBody[4][1]},
@@ -209,7 +223,8 @@ TEST_F(RenderTest, ActorsNearTheWindowEdgeAreNotDrawn) {
         Render();
         const int sx = 2 * (c.x - Play.CameraX) - 4;
         const int sy = 2 * (c.y - 14 - Play.CameraY);
-        const bool shown = sx >= 0 && sx < PageWidth && sy >= 0 && sy < PageHeight && PixelAt(sx, sy) == Colour(ActorColour);
+        const bool shown =
+            sx >= 0 && sx < PageWidth && sy >= 0 && sy < PageHeight && PixelAt(sx, sy) == Colour(ActorColour);
         EXPECT_EQ(shown, c.legsShown) << c.x << ", " << c.y;
     }
 }
@@ -286,7 +301,8 @@ TEST_F(RenderTest, NorthWallHidesOnlyActorsBehindIt) {
     // Below it a pillar, whose passes take neither actor, so only the
     // north wall's cell decides.
     Cell(20, 11) = SolidBlock;
-    for (auto& row : PlayerLegs) for (auto& b : row) b = Filled(30, 30, ActorColour);
+    for (auto& row : PlayerLegs)
+        for (auto& b : row) b = Filled(30, 30, ActorColour);
     Play.ActorTable[0].upper.x = -1000;
     Play.ActorTable[0].lower.x = 396;  // x + 22 = 418 in column 20; too far east for pass W2
 
@@ -304,10 +320,10 @@ TEST_F(RenderTest, NorthWallHidesOnlyActorsBehindIt) {
 TEST_F(RenderTest, SouthWallSlotsFollowPositionOrVariant) {
     Play.CameraX = 0;
     Play.CameraY = 0;
-    Cell(3, 2) = WallSouth;           // ((3 + 2) * 3) mod 4 = 3
-    Cell(5, 4) = CornerSouthWest;     // ((5 + 4) * 5) mod 4 = 1
-    Cell(6, 7) = CornerSouthEast;     // ((6 + 7) * 6) mod 4 = 2
-    Cell(9, 5) = SolidBlock;          // its CellVariant
+    Cell(3, 2) = WallSouth;        // ((3 + 2) * 3) mod 4 = 3
+    Cell(5, 4) = CornerSouthWest;  // ((5 + 4) * 5) mod 4 = 1
+    Cell(6, 7) = CornerSouthEast;  // ((6 + 7) * 6) mod 4 = 2
+    Cell(9, 5) = SolidBlock;       // its CellVariant
     Play.CellVariant[9 * GridRows + 5] = 7;
     Render();
     auto southPixel = [](int c, int r) { return PixelAt(2 * (20 * c) - 2 + 2, 2 * (20 * r - 21) + 20 + 40); };
@@ -455,7 +471,8 @@ TEST_F(RenderTest, WallCellsDrawTheActorOnlyInTheirWindows) {
         Play.ActorTable[0].lower.x = c.x;
         Play.ActorTable[0].lower.y = c.y;
         Render();
-        EXPECT_EQ(PixelAt(2 * (c.x - Play.CameraX) - 4, 2 * (c.y - 14 - Play.CameraY)) == Colour(ActorColour), c.drawn) << c.what;
+        EXPECT_EQ(PixelAt(2 * (c.x - Play.CameraX) - 4, 2 * (c.y - 14 - Play.CameraY)) == Colour(ActorColour), c.drawn)
+            << c.what;
     }
 }
 

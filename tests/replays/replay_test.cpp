@@ -31,8 +31,7 @@ const Replay Replays[] = {
     {"editor.keys", {"--no-title"}},
 };
 
-scenario::Result Verify(const std::filesystem::path& keys, std::vector<std::string> options,
-                        bool pinLevels = true) {
+scenario::Result Verify(const std::filesystem::path& keys, std::vector<std::string> options, bool pinLevels = true) {
     scenario::TempFolder folder;
     if (pinLevels) PinLevels(folder);
     options.insert(options.begin(), "--headless");
@@ -44,8 +43,7 @@ scenario::Result Verify(const std::filesystem::path& keys, std::vector<std::stri
 long LastRecordedFrame(const std::string& text) {
     long last = -1;
     const std::regex note("#@ frame ([0-9]+) state [0-9a-f]{8}");
-    for (std::sregex_iterator i(text.begin(), text.end(), note), end; i != end; ++i)
-        last = std::stol((*i)[1].str());
+    for (std::sregex_iterator i(text.begin(), text.end(), note), end; i != end; ++i) last = std::stol((*i)[1].str());
     return last;
 }
 
@@ -135,8 +133,8 @@ TEST(Replays, DifferentLevelFilesWarnBeforeTheReplay) {
     std::string text = scenario::ReadFile(level);
     text[0] = '5';
     scenario::WriteFile(level, text);
-    const scenario::Result result = scenario::RunGame(
-        folder, {"--headless", "--no-title", "--play", (Here / "warp.keys").string(), "--verify"});
+    const scenario::Result result =
+        scenario::RunGame(folder, {"--headless", "--no-title", "--play", (Here / "warp.keys").string(), "--verify"});
     const std::size_t warning = result.output.find("warning: level/earth01.dat differs");
     EXPECT_NE(warning, std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("warning: level/earth00.dat"), std::string::npos) << result.output;
@@ -156,8 +154,7 @@ TEST(Replays, BadVerificationsEndWithCodeTwo) {
     scenario::TempFolder folder;
     scenario::WriteFile(folder.path / "plain.keys", "# droidmaze keys v1\n5 Right\n");
     scenario::WriteFile(folder.path / "bad.keys", "# droidmaze keys v1\n#@ frame 0 state 123\n5 Right\n");
-    scenario::WriteFile(folder.path / "order.keys",
-                        "#@ frame 1 state 00000000\n#@ frame 1 state 00000000\n5 Right\n");
+    scenario::WriteFile(folder.path / "order.keys", "#@ frame 1 state 00000000\n#@ frame 1 state 00000000\n5 Right\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -184,7 +181,8 @@ TEST(Replays, RecordingNotesMatchTheDump) {
     scenario::WriteFile(folder.path / "in.keys", "1 -\n250 Right\n");
     const auto recorded = folder.path / "out.keys";
     const scenario::Result result = scenario::RunGame(
-        folder, {"--headless", "--no-title", "--play", (folder.path / "in.keys").string(), "--record", recorded.string()});
+        folder,
+        {"--headless", "--no-title", "--play", (folder.path / "in.keys").string(), "--record", recorded.string()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string text = scenario::ReadFile(recorded);
     ASSERT_EQ(LastRecordedFrame(text) + 1, static_cast<long>(result.dump.size()));

@@ -60,7 +60,8 @@ void CarveMaze(std::mt19937& rng) {
         stack.push_back(ny * w + nx);
     }
     const int extra = Pick(rng, 0, 120);
-    for (int i = 0; i < extra; ++i) Cell(Pick(rng, 16, 63), Pick(rng, 10, 39)) = Pick(rng, 0, 2) ? Empty : WallKinds[Pick(rng, 0, 8)];
+    for (int i = 0; i < extra; ++i)
+        Cell(Pick(rng, 16, 63), Pick(rng, 10, 39)) = Pick(rng, 0, 2) ? Empty : WallKinds[Pick(rng, 0, 8)];
 }
 
 // Old field bits: marked paths with distances, marks without distance, and
@@ -148,7 +149,8 @@ void RunMazes(unsigned seed, int mazes, bool maze) {
             // A robot that opens fire in a rebuild frame moves the alarm
             // point under the paths already laid.
             if (Pick(rng, 0, 5) == 0) RandomAlarm(rng);
-            CompareOneBuild("seed " + std::to_string(seed) + " map " + std::to_string(m) + " robot " + std::to_string(k));
+            CompareOneBuild("seed " + std::to_string(seed) + " map " + std::to_string(m) + " robot " +
+                            std::to_string(k));
             if (::testing::Test::HasFatalFailure()) return;
         }
     }

@@ -49,7 +49,7 @@ TEST_F(PathField, BuildMarksTheWalkInNeighbourOrderAndClearsTheRest) {
     PlaceAt(2, 34, 20);
     Play.CurrentActor = 2;
     Play.ActorTable[2].lower.move = 5;
-    Cell(3, 3) = 5;            // the holding area's floor is cleared too
+    Cell(3, 3) = 5;                  // the holding area's floor is cleared too
     Cell(40, 30) = WallNorth | 0x7;  // a stale distance under a wall
     Play.FieldRebuildActive = 1;
     BuildPathField();

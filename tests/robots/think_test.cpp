@@ -45,7 +45,7 @@ void ExpectMarkedPathDown(int column, int row) {
 TEST_F(Think, FirstFrameOfALevel) {
     Play.ActorCount = 4;
     CentreAt(2, 34 * 20 + 13, 20 * 20 + 12, 5);  // off the middle of (34, 20)
-    CentreAt(3, 22 * 20 + 9, 30 * 20 + 11, 7);    // off the middle of (22, 30)
+    CentreAt(3, 22 * 20 + 9, 30 * 20 + 11, 7);   // off the middle of (22, 30)
     AlarmAtCell(30, 20);
     Cell(20, 12) = 0x007;
     Cell(40, 30) = 0x809;
@@ -84,7 +84,7 @@ TEST_F(Think, FirstFrameOfALevel) {
     EXPECT_EQ(0, Play.ActorTable[3].lower.move);
     EXPECT_EQ(0x80Bu, Low(22, 30));  // chessboard distance 10 from the alarm
     ExpectMarkedPathDown(22, 30);
-    ExpectMarkedPathDown(34, 20);     // robot 2's path is still there
+    ExpectMarkedPathDown(34, 20);  // robot 2's path is still there
     EXPECT_EQ(0x801u, Low(30, 20));
     EXPECT_EQ(0x806u, Cell(15, 20));
     EXPECT_EQ(0, Play.FieldRebuildRequest);

@@ -95,8 +95,8 @@ TEST_F(Traffic, DiagonalTestsSeeCrossingsOfTheSameCorner) {
         {MoveCodes::NorthEast, "NE", 610, 430, 1, false},  // same cell, going north: CellFree's business
         {MoveCodes::NorthEast, "NE", 590, 410, 6, true},   // from the west, going south-east
         {MoveCodes::NorthEast, "NE", 590, 410, 8, false},
-        {MoveCodes::NorthEast, "NE", 602, 410, 6, true},   // over the edge, three pixels back still west
-        {MoveCodes::NorthEast, "NE", 610, 418, 2, true},   // in the target, three pixels back still south
+        {MoveCodes::NorthEast, "NE", 602, 410, 6, true},  // over the edge, three pixels back still west
+        {MoveCodes::NorthEast, "NE", 610, 418, 2, true},  // in the target, three pixels back still south
         {MoveCodes::NorthWest, "NW", 610, 430, 8, true},
         {MoveCodes::NorthWest, "NW", 630, 410, 4, true},
         {MoveCodes::NorthWest, "NW", 630, 410, 2, false},
@@ -111,7 +111,8 @@ TEST_F(Traffic, DiagonalTestsSeeCrossingsOfTheSameCorner) {
     for (const auto& c : cases) {
         CentreAt(3, c.x, c.y, c.move);
         Play.FieldRebuildActive = 0;
-        EXPECT_EQ(!c.blocks, DiagonalFree(c.diagonal, 30, 20)) << c.name << " actor at " << c.x << ", " << c.y << " move " << c.move;
+        EXPECT_EQ(!c.blocks, DiagonalFree(c.diagonal, 30, 20))
+            << c.name << " actor at " << c.x << ", " << c.y << " move " << c.move;
         Play.FieldRebuildActive = 1;
         EXPECT_TRUE(DiagonalFree(c.diagonal, 30, 20)) << c.name << " in a rebuild frame";
     }

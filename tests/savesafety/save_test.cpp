@@ -50,7 +50,8 @@ protected:
         if (child == 0) {
             prepare();
             char error[256] = "";
-            const bool saved = WriteGameFileAtomically("level\\edit_07.dat", text.data(), text.size(), error, sizeof error);
+            const bool saved =
+                WriteGameFileAtomically("level\\edit_07.dat", text.data(), text.size(), error, sizeof error);
             _exit(!saved && error[0] ? 0 : 1);
         }
         int status = 0;

@@ -52,8 +52,7 @@ struct WallCase {
 
 TEST(CoreScenarios, WalkingIntoEachWallKindStopsWhereTheProbeTouches) {
     const WallCase cases[] = {
-        {'1', 498}, {'2', 488}, {'3', 496}, {'4', 498}, {'5', 488},
-        {'6', 496}, {'7', 488}, {'8', 488}, {'9', 498},
+        {'1', 498}, {'2', 488}, {'3', 496}, {'4', 498}, {'5', 488}, {'6', 496}, {'7', 488}, {'8', 488}, {'9', 498},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(std::string("kind ") + c.kind);
@@ -218,8 +217,8 @@ TEST(CoreScenarios, TransporterLeadsToTheNextLevel) {
     WriteFile(UserLevel(folder, "earth00.dat"), PlayerLevel("!", 26));
     WriteFile(UserLevel(folder, "earth01.dat"), MakeLevel({"5a5"}, 30, 12));
     WriteFile(folder.path / "keys.txt", "1 -\n1 Right\n75 Right\n");
-    const Result run = RunGame(folder, {"--headless", "--no-title", "--level", "0", "--play",
-                                        (folder.path / "keys.txt").string()});
+    const Result run =
+        RunGame(folder, {"--headless", "--no-title", "--level", "0", "--play", (folder.path / "keys.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_GE(run.dump.size(), 70u);
 

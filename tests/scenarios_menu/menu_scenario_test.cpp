@@ -34,8 +34,8 @@ TEST(MenuSession, ChangesTheLevelAndResumes) {
                               "Esc", "Left", "-", "Left", "Return",  // 8: edit icon; 9..12: back to play, resume
                               "-", "Right",                          // the new level's start pause
                               "Right"}));                            // 13: the player walks on level 1
-    const scenario::Result run = scenario::RunGame(
-        folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
+    const scenario::Result run =
+        scenario::RunGame(folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dump.size(), 14u);
 
@@ -64,19 +64,19 @@ TEST(EditorSession, PaintsSavesAndReloads) {
     scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), scenario::MakeLevel(RoomA));
     scenario::WriteFile(scenario::UserLevel(folder, "edit_00.dat"),
                         scenario::MakeLevel({"5555555555", "5000000a05", "5555555555"}));
-    std::vector<std::string> keys = {"Right", "Right", "Esc",  // walk, pause, menu opens
-                                     "Left", "Return",         // 2: play wraps to edit; 3: settings
-                                     "Down", "-", "Down",      // 4..6: world, then edit mode
-                                     "Right",                  // 7: the editor opens on edit_00
-                                     "-", "Down", "-", "Right", "-"};  // 8..13: cursor to (17, 11)
+    std::vector<std::string> keys = {"Right", "Right",  "Esc",                  // walk, pause, menu opens
+                                     "Left",  "Return",                         // 2: play wraps to edit; 3: settings
+                                     "Down",  "-",      "Down",                 // 4..6: world, then edit mode
+                                     "Right",                                   // 7: the editor opens on edit_00
+                                     "-",     "Down",   "-",    "Right", "-"};  // 8..13: cursor to (17, 11)
     for (int i = 0; i < 7; ++i) {  // 14..27: objects -1, 0, 1, 2, 3, 4, 5, each painted as chosen
         keys.push_back("LCtrl+Right");
         keys.push_back("-");
     }
     keys.insert(keys.end(), {"Right", "-", "Esc"});  // 28: trail to (18, 11); 30: save and close
     scenario::WriteFile(folder.path / "keys.txt", Keys(keys));
-    const scenario::Result run = scenario::RunGame(
-        folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
+    const scenario::Result run =
+        scenario::RunGame(folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dump.size(), keys.size() - 1);  // the pause took one entry
     const std::size_t last = run.dump.size() - 1;
@@ -112,8 +112,8 @@ TEST(Warp, GlowsOutAndFadesIntoTheNextLevel) {
     for (int i = 0; i < 16; ++i) keys.push_back("-");
     keys.insert(keys.end(), {"Right", "Right", "Right"});
     scenario::WriteFile(folder.path / "keys.txt", Keys(keys));
-    const scenario::Result run = scenario::RunGame(
-        folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
+    const scenario::Result run =
+        scenario::RunGame(folder, {"--headless", "--no-title", "--play", (folder.path / "keys.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dump.size(), 19u);
 

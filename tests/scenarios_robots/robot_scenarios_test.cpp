@@ -66,9 +66,17 @@ std::string Grid(const Result& run, int frame) { return Field(run.dump[frame], "
 // degrees, so 4) and spins counter-clockwise 5 degrees a frame. Robot 2
 // reaches the middle of (23, 20) at frame 61 and scans the same way.
 TEST(RobotScenarios, HuntingWaitingAndScanning) {
-    const std::string level = SolidLevel({{22, 20, 'a'}, {23, 20, '0'}, {24, 20, '0'}, {25, 20, '0'},
-                                          {26, 20, 'b'}, {27, 20, 'b'}, {22, 19, '0'}, {22, 18, '0'},
-                                          {21, 18, '0'}, {20, 18, '0'}, {19, 18, '0'}});
+    const std::string level = SolidLevel({{22, 20, 'a'},
+                                          {23, 20, '0'},
+                                          {24, 20, '0'},
+                                          {25, 20, '0'},
+                                          {26, 20, 'b'},
+                                          {27, 20, 'b'},
+                                          {22, 19, '0'},
+                                          {22, 18, '0'},
+                                          {21, 18, '0'},
+                                          {20, 18, '0'},
+                                          {19, 18, '0'}});
     const Result run = Play(level, "1 -\n1 Up\n21 Up\n40 Left\n38 -\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.dump.size(), 100u);
@@ -163,12 +171,33 @@ TEST(RobotScenarios, HuntingThroughAMazeCutsOnlyOpenCorners) {
         char cornerCell;
         std::vector<std::vector<int>> path;  // column, row, move chosen there
     } variants[] = {
-        {"open corner", '0',
-         {{34, 24, 1}, {34, 23, 1}, {34, 22, 1}, {34, 21, 2}, {33, 20, 3}, {32, 20, 3}, {31, 20, 3},
-          {30, 20, 3}, {29, 20, 3}, {28, 20, 3}, {27, 20, 0}}},
-        {"walled corner", '4',
-         {{34, 24, 1}, {34, 23, 1}, {34, 22, 1}, {34, 21, 3}, {33, 21, 1}, {33, 20, 3}, {32, 20, 3},
-          {31, 20, 3}, {30, 20, 3}, {29, 20, 3}, {28, 20, 3}, {27, 20, 0}}},
+        {"open corner",
+         '0',
+         {{34, 24, 1},
+          {34, 23, 1},
+          {34, 22, 1},
+          {34, 21, 2},
+          {33, 20, 3},
+          {32, 20, 3},
+          {31, 20, 3},
+          {30, 20, 3},
+          {29, 20, 3},
+          {28, 20, 3},
+          {27, 20, 0}}},
+        {"walled corner",
+         '4',
+         {{34, 24, 1},
+          {34, 23, 1},
+          {34, 22, 1},
+          {34, 21, 3},
+          {33, 21, 1},
+          {33, 20, 3},
+          {32, 20, 3},
+          {31, 20, 3},
+          {30, 20, 3},
+          {29, 20, 3},
+          {28, 20, 3},
+          {27, 20, 0}}},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.what);
@@ -177,8 +206,8 @@ TEST(RobotScenarios, HuntingThroughAMazeCutsOnlyOpenCorners) {
                                       {34, 22, '0'}, {34, 21, '0'}, {33, 21, '0'}, {34, 20, v.cornerCell}};
         for (int c = 27; c <= 33; ++c) cells.push_back({c, 20, '0'});
         const int frames = 1 + 20 * static_cast<int>(v.path.size() - 1) + 10;
-        const Result run = Play(SolidLevel(cells, 26),
-                                "1 -\n1 Up\n21 Up\n40 Left\n" + std::to_string(frames - 62) + " -\n");
+        const Result run =
+            Play(SolidLevel(cells, 26), "1 -\n1 Up\n21 Up\n40 Left\n" + std::to_string(frames - 62) + " -\n");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.dump.size(), static_cast<std::size_t>(frames));
         for (std::size_t k = 0; k < v.path.size(); ++k) {
@@ -220,8 +249,8 @@ TEST(RobotScenarios, HuntingThroughAMazeCutsOnlyOpenCorners) {
 TEST(RobotScenarios, RobotOutsideTheRegionKeepsEveryRobotScanning) {
     for (bool outside : {false, true}) {
         SCOPED_TRACE(outside ? "with a robot outside the region" : "alone");
-        std::vector<Carving> cells = {{20, 18, 'a'}, {19, 18, '0'}, {21, 18, '0'}, {22, 18, '0'},
-                                      {22, 19, '0'}, {26, 20, 'b'}};
+        std::vector<Carving> cells = {{20, 18, 'a'}, {19, 18, '0'}, {21, 18, '0'},
+                                      {22, 18, '0'}, {22, 19, '0'}, {26, 20, 'b'}};
         for (int c = 22; c <= 27; ++c)
             if (c != 26) cells.push_back({c, 20, '0'});
         if (outside) cells.push_back({20, 5, 'b'});

@@ -30,7 +30,8 @@ TEST(Mouse, StartsInTheMiddleAndNeverLeavesTheScreen) {
     struct Case {
         int x, y, wantX, wantY;
     };
-    const Case cases[] = {{-100, 1000, 0, 479}, {700, -1, 639, 0}, {639, 479, 639, 479}, {-32768, 32767, 0, 479}, {5, 7, 5, 7}};
+    const Case cases[] = {
+        {-100, 1000, 0, 479}, {700, -1, 639, 0}, {639, 479, 639, 479}, {-32768, 32767, 0, 479}, {5, 7, 5, 7}};
     for (int active = 0; active <= 1; ++active) {
         AppActive = active;  // clamped whether or not the mouse was read
         for (const Case& c : cases) {

@@ -82,10 +82,10 @@ TEST(WindowEvents, KeyDownReachesTheQueueOnlyWithoutTheKeyboard) {
         int key;  // the key's code in KeyState
         uint32_t code;
     };
-    const Case cases[] = {{KeyReturn, 0x0D}, {KeyEscape, 0x1B}, {KeySpace, 0x20}, {KeyP, 'P'},
-                          {0x1E, 'A'},       {0x32, 'M'},       {0x02, '1'},      {0x0B, '0'},
-                          {KeyLeftCtrl, 0x11}, {KeyLeft, 0x25},  {KeyUp, 0x26},    {KeyRight, 0x27},
-                          {KeyDown, 0x28},   {0x0E, 0x08},      {0x3B, 0x70},     {0xD3, 0x2E}};
+    const Case cases[] = {{KeyReturn, 0x0D},   {KeyEscape, 0x1B}, {KeySpace, 0x20}, {KeyP, 'P'},
+                          {0x1E, 'A'},         {0x32, 'M'},       {0x02, '1'},      {0x0B, '0'},
+                          {KeyLeftCtrl, 0x11}, {KeyLeft, 0x25},   {KeyUp, 0x26},    {KeyRight, 0x27},
+                          {KeyDown, 0x28},     {0x0E, 0x08},      {0x3B, 0x70},     {0xD3, 0x2E}};
     for (const Case& c : cases) {
         HandleWindowEvent(Event(PlatformEventType::KeyDown, c.key));
         ASSERT_EQ(HasQueuedChar(), 1) << c.key;

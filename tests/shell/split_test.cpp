@@ -25,13 +25,17 @@ struct SplitCase {
 
 TEST(SplitCommandLine, Cases) {
     const SplitCase cases[] = {
-        {"quoted path with spaces and one argument", "\"C:\\Program Files\\Droid Maze\\droid.exe\" -level",
+        {"quoted path with spaces and one argument",
+         "\"C:\\Program Files\\Droid Maze\\droid.exe\" -level",
          {"C:\\Program Files\\Droid Maze\\droid.exe", "-level"}},
-        {"the same path without quotes", "C:\\Program Files\\Droid Maze\\droid.exe -level",
+        {"the same path without quotes",
+         "C:\\Program Files\\Droid Maze\\droid.exe -level",
          {"C:\\Program Files\\Droid Maze\\droid.exe", "-level"}},
-        {"an argument with a backslash and no space after it swallows the line", "C:\\games\\droid.exe level\\x.dat",
+        {"an argument with a backslash and no space after it swallows the line",
+         "C:\\games\\droid.exe level\\x.dat",
          {"C:\\games\\droid.exe level\\x.dat"}},
-        {"a backslash argument followed by another word", "C:\\games\\droid.exe a\\b c",
+        {"a backslash argument followed by another word",
+         "C:\\games\\droid.exe a\\b c",
          {"C:\\games\\droid.exe a\\b", "c"}},
         {"runs of spaces between words", "C:\\d.exe   one    two  ", {"C:\\d.exe", "one", "two"}},
         // The quote after a space is cut away; a closing quote is not, and

@@ -51,9 +51,7 @@ inline std::string JoinRows(const std::vector<std::string>& rows, const char* li
     return text;
 }
 
-inline void Parse(const std::string& text) {
-    ParseLevel(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
+inline void Parse(const std::string& text) { ParseLevel(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
 
 // The cell under an actor's centre.
 inline int ActorColumn(int k) { return (Play.ActorTable[k].lower.x + 22) / 20; }

@@ -29,8 +29,8 @@ class LevelFile : public World {};
 
 TEST_F(LevelFile, CellCharactersGiveTheirCodes) {
     Parse(LevelText({"0123456789!"}, 20, 12));
-    const uint32_t expected[] = {Empty,      WallEast,        WallWest,        WallNorth,
-                                 WallSouth,  SolidBlock,      CornerNorthEast, CornerNorthWest,
+    const uint32_t expected[] = {Empty,           WallEast,        WallWest,        WallNorth,
+                                 WallSouth,       SolidBlock,      CornerNorthEast, CornerNorthWest,
                                  CornerSouthWest, CornerSouthEast, Transporter};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(Cell(20 + i, 12), expected[i]) << "column " << 20 + i;
     // Column-major storage: cell (c, r) is word c * 40 + r.
@@ -69,10 +69,10 @@ TEST_F(LevelFile, ShortLineShiftsEveryLaterRow) {
 
         SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
         EXPECT_EQ(Cell(0, 5), SolidBlock);
-        EXPECT_EQ(Cell(63, 5), Empty);       // the line end of row 5
-        EXPECT_EQ(Cell(0, 6), Empty);        // "3" was eaten as the line end
-        EXPECT_EQ(Cell(62, 6), WallSouth);   // shifted one to the left
-        EXPECT_EQ(Cell(63, 6), Empty);       // row 6's own line end
+        EXPECT_EQ(Cell(63, 5), Empty);      // the line end of row 5
+        EXPECT_EQ(Cell(0, 6), Empty);       // "3" was eaten as the line end
+        EXPECT_EQ(Cell(62, 6), WallSouth);  // shifted one to the left
+        EXPECT_EQ(Cell(63, 6), Empty);      // row 6's own line end
         EXPECT_EQ(Cell(9, 7), CornerSouthEast);
         EXPECT_EQ(Cell(10, 7), Empty);
         EXPECT_EQ(Cell(62, 39), WallEast);
@@ -235,7 +235,9 @@ TEST_F(LevelFile, SavingComparesWholeWords) {
     Cell(63, 39) = CornerSouthEast;
     char out[40 * 66];
     FormatLevel(out);
-    EXPECT_EQ(std::string(out, 6), "!000" "00");
+    EXPECT_EQ(std::string(out, 6),
+              "!000"
+              "00");
     EXPECT_EQ(out[39 * 66 + 63], '9');
     EXPECT_EQ(out[39 * 66 + 64], '\r');
     EXPECT_EQ(out[39 * 66 + 65], '\n');
@@ -325,8 +327,9 @@ TEST_F(LevelFolders, TrailingDataAfterTheRowsIsNeverRead) {
     EXPECT_EXIT(
         {
             LoadLevel();
-            const bool loaded = Cell(20, 12) == SolidBlock && Cell(22, 12) == SolidBlock && Cell(20, 13) == Transporter &&
-                                Cell(63, 39) == Empty && ActorColumn(0) == 21 && Play.ActorCount == 3;
+            const bool loaded = Cell(20, 12) == SolidBlock && Cell(22, 12) == SolidBlock &&
+                                Cell(20, 13) == Transporter && Cell(63, 39) == Empty && ActorColumn(0) == 21 &&
+                                Play.ActorCount == 3;
             std::_Exit(loaded ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
@@ -347,9 +350,9 @@ TEST_F(LevelFolders, ReloadLevelRebuildsTheMiniMap) {
     LevelNumber = 4;
     ReloadLevel();
     auto pixel = [](int x, int y) { return MiniMapImage->pixels[y * 196 + x]; };
-    EXPECT_EQ(pixel(4 * 5, 4 * 3), 105);       // the block at (20, 12)
+    EXPECT_EQ(pixel(4 * 5, 4 * 3), 105);          // the block at (20, 12)
     EXPECT_EQ(pixel(4 * 6 + 3, 4 * 3 + 3), 110);  // the transporter at (21, 12)
-    EXPECT_EQ(pixel(4 * 1, 4 * 1), 100);       // floor at (16, 10)
+    EXPECT_EQ(pixel(4 * 1, 4 * 1), 100);          // floor at (16, 10)
 }
 
 TEST_F(LevelFolders, MissingLevelEndsTheProgramWithTheOldMessage) {

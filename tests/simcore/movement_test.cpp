@@ -84,15 +84,12 @@ struct FireCase {
 
 TEST_F(PlayerKeys, FireAndQueue) {
     const FireCase cases[] = {
-        {0, 7, 0, true, 1, 0},    // a shot starts
-        {0, 7, 0, false, 0, 0},   // nothing
-        {0, 7, 1, false, 1, 0},   // the queued shot starts without Space
-        {0, 7, 1, true, 1, 0},
-        {2, 10, 0, true, 2, 1},   // busy late in the shot: queued
-        {1, 10, 0, true, 1, 1},
-        {2, 9, 0, true, 2, 0},    // too early to queue
-        {2, 10, 0, false, 2, 0},
-        {2, 3, 1, false, 2, 1},   // a queue survives while the laser is busy
+        {0, 7, 0, true, 1, 0},                            // a shot starts
+        {0, 7, 0, false, 0, 0},                           // nothing
+        {0, 7, 1, false, 1, 0},                           // the queued shot starts without Space
+        {0, 7, 1, true, 1, 0},   {2, 10, 0, true, 2, 1},  // busy late in the shot: queued
+        {1, 10, 0, true, 1, 1},  {2, 9, 0, true, 2, 0},   // too early to queue
+        {2, 10, 0, false, 2, 0}, {2, 3, 1, false, 2, 1},  // a queue survives while the laser is busy
     };
     for (const FireCase& c : cases) {
         ResetWorld();
@@ -100,10 +97,8 @@ TEST_F(PlayerKeys, FireAndQueue) {
         player.laser = c.laser;
         player.frame = c.frame;
         Play.ShotQueued = static_cast<uint8_t>(c.queued);
-        if (c.space)
-            Hold({KeySpace});
-        else
-            Hold({});
+        if (c.space) Hold({KeySpace});
+        else Hold({});
         ReadPlayerKeys(KeyState);
         EXPECT_EQ(player.laser, c.laserAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
         EXPECT_EQ(Play.ShotQueued, c.queuedAfter) << c.laser << " " << c.frame << " " << c.queued << " " << c.space;
@@ -117,13 +112,11 @@ struct FacingCase {
 
 TEST_F(World, FacingTableAndBarrelWindows) {
     const FacingCase cases[] = {
-        {0, 6, 5, 15, 11, 15},     {21, 6, 5, 15, 11, 15},    {22, 5, 0, 8, 7, 13},
-        {45, 5, 0, 8, 7, 13},      {66, 5, 0, 8, 7, 13},      {67, 4, 2, 12, 7, 15},
-        {111, 4, 2, 12, 7, 15},    {112, 3, 0, 8, 7, 13},     {156, 3, 0, 8, 7, 13},
-        {157, 2, 5, 15, 9, 15},    {201, 2, 5, 15, 9, 15},    {202, 1, 7, 14, 9, 13},
-        {246, 1, 7, 14, 9, 13},    {247, 0, 19, 26, 11, 15},  {291, 0, 19, 26, 11, 15},
-        {292, 7, 12, 17, 10, 13},  {336, 7, 12, 17, 10, 13},  {337, 6, 5, 15, 11, 15},
-        {359, 6, 5, 15, 11, 15},
+        {0, 6, 5, 15, 11, 15},    {21, 6, 5, 15, 11, 15},   {22, 5, 0, 8, 7, 13},     {45, 5, 0, 8, 7, 13},
+        {66, 5, 0, 8, 7, 13},     {67, 4, 2, 12, 7, 15},    {111, 4, 2, 12, 7, 15},   {112, 3, 0, 8, 7, 13},
+        {156, 3, 0, 8, 7, 13},    {157, 2, 5, 15, 9, 15},   {201, 2, 5, 15, 9, 15},   {202, 1, 7, 14, 9, 13},
+        {246, 1, 7, 14, 9, 13},   {247, 0, 19, 26, 11, 15}, {291, 0, 19, 26, 11, 15}, {292, 7, 12, 17, 10, 13},
+        {336, 7, 12, 17, 10, 13}, {337, 6, 5, 15, 11, 15},  {359, 6, 5, 15, 11, 15},
     };
     for (const FacingCase& c : cases) {
         for (int k : {0, 1, 2, 25}) {
@@ -188,9 +181,8 @@ TEST_F(World, TurningSnapsWithinFiveDegrees) {
         std::vector<int> sequence;
     };
     const SnapCase cases[] = {
-        {85, 90, {90}},         {95, 90, {90}},       {84, 90, {89, 90}},
-        {96, 90, {91, 90}},     {357, 0, {0}},     {3, 0, {0}},
-        {80, 90, {85, 90}},     {270, 270, {}},
+        {85, 90, {90}}, {95, 90, {90}}, {84, 90, {89, 90}}, {96, 90, {91, 90}},
+        {357, 0, {0}},  {3, 0, {0}},    {80, 90, {85, 90}}, {270, 270, {}},
     };
     for (const SnapCase& c : cases)
         EXPECT_EQ(TurnSequence(3, c.from, c.target), c.sequence) << c.from << " -> " << c.target;
@@ -213,12 +205,24 @@ TEST_F(World, StepsAndTurnsOfEachMoveCode) {
     // Robots turn towards their way and step 1 pixel; the player and the
     // reserved slot step 2; the player never turns without Left Ctrl.
     const StepCase cases[] = {
-        {0, 1, 0, 0, -2, 0},   {0, 2, 0, -2, -2, 0}, {0, 3, 0, -2, 0, 0},  {0, 4, 0, -2, 2, 0},
-        {0, 5, 0, 0, 2, 0},    {0, 6, 0, 2, 2, 0},   {0, 7, 0, 2, 0, 0},   {0, 8, 0, 2, -2, 0},
-        {1, 3, 0, -2, 0, 5},   {1, 5, 0, 0, 2, 5},   {2, 3, 0, -1, 0, 5},  {2, 8, 0, 1, -1, 359},
-        {2, 1, 0, 0, -1, 359}, {25, 5, 0, 0, 1, 5},  {2, 7, 0, 1, 0, 0},
+        {0, 1, 0, 0, -2, 0},
+        {0, 2, 0, -2, -2, 0},
+        {0, 3, 0, -2, 0, 0},
+        {0, 4, 0, -2, 2, 0},
+        {0, 5, 0, 0, 2, 0},
+        {0, 6, 0, 2, 2, 0},
+        {0, 7, 0, 2, 0, 0},
+        {0, 8, 0, 2, -2, 0},
+        {1, 3, 0, -2, 0, 5},
+        {1, 5, 0, 0, 2, 5},
+        {2, 3, 0, -1, 0, 5},
+        {2, 8, 0, 1, -1, 359},
+        {2, 1, 0, 0, -1, 359},
+        {25, 5, 0, 0, 1, 5},
+        {2, 7, 0, 1, 0, 0},
         // Holding still: the player with Left Ctrl turns and does not step.
-        {0, 3, 1, 0, 0, 5},    {0, 1, 1, 0, 0, 359},
+        {0, 3, 1, 0, 0, 5},
+        {0, 1, 1, 0, 0, 359},
         // A scanning robot turns on the spot.
         {2, 3, 1, 0, 0, 5},
     };

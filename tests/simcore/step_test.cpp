@@ -256,14 +256,11 @@ TEST_F(Step, PlayerBeamGate) {
         int laserAfter, frameAfter;
     };
     const Case cases[] = {
-        {0, 7, 0, true, 0, 8},   // the aiming line
-        {2, 5, 0, false, 2, 6},  // busy: no line
-        {2, 1, 0, true, 2, 2},
-        {2, 2, 0, false, 2, 3},
-        {2, 0, 0, true, 0, 1},   // cooled down: the stop makes it ready
-        {1, 3, 0, false, 1, 4},
-        {1, 1, 0, true, 2, 1},   // the stop spends the shot
-        {0, 3, 2, false, 0, 4},  // destroyed
+        {0, 7, 0, true, 0, 8},                                                  // the aiming line
+        {2, 5, 0, false, 2, 6},                                                 // busy: no line
+        {2, 1, 0, true, 2, 2},  {2, 2, 0, false, 2, 3}, {2, 0, 0, true, 0, 1},  // cooled down: the stop makes it ready
+        {1, 3, 0, false, 1, 4}, {1, 1, 0, true, 2, 1},                          // the stop spends the shot
+        {0, 3, 2, false, 0, 4},                                                 // destroyed
     };
     for (const Case& c : cases) {
         SetUp();
@@ -289,20 +286,18 @@ TEST_F(Step, NoBeamAtOrLeftOfAndAboveTheLine180) {
         bool traced;
     };
     const Case cases[] = {
-        {158, 300, 0, false},  // centre x 180
-        {159, 300, 0, true},   // 181
-        {300, 163, 90, false}, // centre y 180
-        {300, 164, 90, true},  // 181
+        {158, 300, 0, false},   // centre x 180
+        {159, 300, 0, true},    // 181
+        {300, 163, 90, false},  // centre y 180
+        {300, 164, 90, true},   // 181
     };
     for (const Case& c : cases) {
         SetUp();
         // A wall across the beam's way: a column of blocks at x 240..259 for
         // the eastward cases, a row at y 240..259 for the southward ones.
         for (int i = 0; i < 40; ++i) {
-            if (c.angle == 0)
-                Cell(12, i) = SolidBlock;
-            else
-                Cell(i, 12) = SolidBlock;
+            if (c.angle == 0) Cell(12, i) = SolidBlock;
+            else Cell(i, 12) = SolidBlock;
         }
         Player().x = c.x;
         Player().y = c.y;

@@ -34,15 +34,16 @@ TEST(Smoke, SdlWindowShowsWhatTheHeadlessRunShows) {
 
     // The system libraries behind a real window (D-Bus, X11, GL) keep some
     // memory to the end; in a sanitizer build that is not the game's leak.
-    const std::string sdl = env + "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 120 xvfb-run -a " + Quote(binary) + " --windowed --scale 1" + common +
-                            " --screenshot 5:" + Quote(sdlShot) + " > " + Quote((folder.path / "sdl.txt").string()) +
-                            " 2>&1";
+    const std::string sdl = env +
+                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" timeout 120 xvfb-run -a " +
+                            Quote(binary) + " --windowed --scale 1" + common + " --screenshot 5:" + Quote(sdlShot) +
+                            " > " + Quote((folder.path / "sdl.txt").string()) + " 2>&1";
     const int sdlStatus = std::system(sdl.c_str());
     ASSERT_TRUE(WIFEXITED(sdlStatus)) << sdl;
     ASSERT_EQ(WEXITSTATUS(sdlStatus), 0) << scenario::ReadFile(folder.path / "sdl.txt");
 
-    const std::string headless = env + Quote(binary) + " --headless" + common + " --screenshot 5:" +
-                                 Quote(headlessShot) + " > /dev/null 2>&1";
+    const std::string headless =
+        env + Quote(binary) + " --headless" + common + " --screenshot 5:" + Quote(headlessShot) + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(headless.c_str()), 0);
 
     pngread::Image a, b;
@@ -54,7 +55,9 @@ TEST(Smoke, SdlWindowShowsWhatTheHeadlessRunShows) {
     ASSERT_EQ(b.height, a.height);
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.At(x, y) != b.At(x, y)) FAIL() << "first different pixel at " << x << "," << y << ": sdl " << a.At(x, y) << " headless " << b.At(x, y);
+            if (a.At(x, y) != b.At(x, y))
+                FAIL() << "first different pixel at " << x << "," << y << ": sdl " << a.At(x, y) << " headless "
+                       << b.At(x, y);
 }
 
 }  // namespace

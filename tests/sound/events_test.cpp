@@ -88,9 +88,10 @@ TEST_F(EventsTest, DistanceVolumes) {
         int dx, dy;
         int step, explosion;
     } cases[] = {
-        {10, 0, 64, 64},    {0, -10, 64, 64},   {300, 0, 3, 9},   {-150, 150, 3, 9}, {15, 0, 64, 64},
-        {16, 0, 62, 64},    {0, 250, 4, 12},    {500, 0, 2, 6},   {501, 0, 1, 3},    {-1000, 999, 1, 3},
-        {0, 0, 64, 64},     // right on the player's point: as loud as can be
+        {10, 0, 64, 64},  {0, -10, 64, 64}, {300, 0, 3, 9}, {-150, 150, 3, 9},  {15, 0, 64, 64}, {16, 0, 62, 64},
+        {0, 250, 4, 12},  {500, 0, 2, 6},   {501, 0, 1, 3}, {-1000, 999, 1, 3}, {0, 0, 64, 64},  // right on the
+                                                                                                 // player's point: as
+                                                                                                 // loud as can be
         {-7, -8, 64, 64},
     };
     for (const auto& c : cases) {
@@ -208,8 +209,8 @@ TEST_F(EventsTest, PlayerEventConditions) {
 // request 31, busy or not, starts again from the beginning.
 TEST_F(EventsTest, PlaySampleTakesTheFirstIdleRequestElseTheLast) {
     SoundShutdown();
-    data.Write("sounds/short.wav", ConstantWav(1, 4410));   // 100 ms
-    data.Write("sounds/long.wav", ConstantWav(1, 44100));   // 1 s
+    data.Write("sounds/short.wav", ConstantWav(1, 4410));  // 100 ms
+    data.Write("sounds/long.wav", ConstantWav(1, 44100));  // 1 s
     OpenHeadlessLayer(2);
     const int shortSample = SoundLoadSample("sounds\\short.wav");
     const int longSample = SoundLoadSample("sounds\\long.wav");
@@ -218,26 +219,26 @@ TEST_F(EventsTest, PlaySampleTakesTheFirstIdleRequestElseTheLast) {
     for (int& slot : SoundSlots) slot = SoundCreateObject();
     auto busy = [](int slot) { return SoundObjectPlaying(SoundSlots[slot]); };
 
-    PlaySample(shortSample, 64);                     // t = 0: request 0
+    PlaySample(shortSample, 64);  // t = 0: request 0
     for (int i = 1; i <= 30; ++i) PlaySample(longSample, 64);
     for (int i = 0; i <= 30; ++i) EXPECT_TRUE(busy(i)) << i;
     EXPECT_FALSE(busy(31));
-    PlaySample(longSample, 64);                      // all of 0..30 busy: 31
+    PlaySample(longSample, 64);  // all of 0..30 busy: 31
     EXPECT_TRUE(busy(31));
 
-    SoundAdvanceVirtualClock(200);                   // request 0 has ended
+    SoundAdvanceVirtualClock(200);  // request 0 has ended
     EXPECT_FALSE(busy(0));
-    PlaySample(longSample, 64);                      // t = 0.2 s: request 0 again
+    PlaySample(longSample, 64);  // t = 0.2 s: request 0 again
     EXPECT_TRUE(busy(0));
 
     SoundAdvanceVirtualClock(300);
-    PlaySample(longSample, 64);                      // t = 0.5 s: 31 starts over
-    SoundAdvanceVirtualClock(600);                   // t = 1.1 s
+    PlaySample(longSample, 64);     // t = 0.5 s: 31 starts over
+    SoundAdvanceVirtualClock(600);  // t = 1.1 s
     for (int i = 1; i <= 30; ++i) EXPECT_FALSE(busy(i)) << i;
     EXPECT_TRUE(busy(0));   // until 1.2 s
     EXPECT_TRUE(busy(31));  // until 1.5 s, not 1.0 s
 
-    PlaySample(longSample, 64);                      // the first idle: 1
+    PlaySample(longSample, 64);  // the first idle: 1
     EXPECT_TRUE(busy(1));
     EXPECT_FALSE(busy(2));
 }

@@ -36,7 +36,8 @@ const SoundSpec GameSounds[] = {
 TEST(GeneratedSounds, EverySoundIsPlayableAndShapedForItsUse) {
     for (const SoundSpec& spec : GameSounds) {
         SCOPED_TRACE(spec.name);
-        const Bytes file = ReadBytes(std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / (std::string(spec.name) + ".wav"));
+        const Bytes file =
+            ReadBytes(std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / (std::string(spec.name) + ".wav"));
         ASSERT_GT(file.size(), 44u);
         // Mono, 44.1 kHz, 16 bits, so the reader keeps every sample as it is.
         EXPECT_EQ(file[22], 1);
@@ -76,7 +77,8 @@ TEST(GeneratedSounds, GenerationIsDeterministic) {
     ASSERT_TRUE(GenerateSounds(second));
     for (const SoundSpec& spec : GameSounds) {
         const std::string file = std::string("sounds/") + spec.name + ".wav";
-        EXPECT_EQ(ReadBytes(std::filesystem::path(first) / file), ReadBytes(std::filesystem::path(second) / file)) << spec.name;
+        EXPECT_EQ(ReadBytes(std::filesystem::path(first) / file), ReadBytes(std::filesystem::path(second) / file))
+            << spec.name;
     }
     std::filesystem::remove_all(first);
     std::filesystem::remove_all(second);

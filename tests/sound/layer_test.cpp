@@ -60,7 +60,8 @@ TEST_F(LayerTest, NamesAreLookedUpLowerCasedAndFailuresKeepTheirName) {
 }
 
 TEST_F(LayerTest, LoadSoundsFillsTheNineSlotsInOrderWithOneShot) {
-    const char* files[] = {"robot_step3", "shot3", "new_shoe2", "xplosion5", "warpout5", "warpin2", "hitman5", "title4"};
+    const char* files[] = {"robot_step3", "shot3",   "new_shoe2", "xplosion5",
+                           "warpout5",    "warpin2", "hitman5",   "title4"};
     for (int i = 0; i < 8; ++i) data.Write(std::string("sounds/") + files[i] + ".wav", ConstantWav(100, 10 + i));
     SelectBackend(BackendKind::Headless);
     LoadSounds();
@@ -276,9 +277,11 @@ TEST_F(LayerTest, ManyLoudVoicesAreLimitedBelowFullScale) {
 // below full scale all the way through; yet each sound played alone comes
 // out exactly as its file holds it, so the limiter only acts on a crowd.
 TEST_F(LayerTest, EveryGameSoundAtOnceNeverReachesFullScale) {
-    const char* files[] = {"robot_step3", "shot3", "new_shoe2", "xplosion5", "warpout5", "warpin2", "hitman5", "title4"};
+    const char* files[] = {"robot_step3", "shot3",   "new_shoe2", "xplosion5",
+                           "warpout5",    "warpin2", "hitman5",   "title4"};
     for (const char* file : files) {
-        const std::filesystem::path from = std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / (std::string(file) + ".wav");
+        const std::filesystem::path from =
+            std::filesystem::path(DROIDMAZE_DATA_DIR) / "sounds" / (std::string(file) + ".wav");
         std::ifstream in(from, std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(bytes.size(), 44u) << from;

@@ -12,8 +12,8 @@ struct WavCase {
     const char* what;
     Bytes file;
     bool good;
-    int32_t channels;                // good files: the channels kept
-    std::vector<int16_t> expected;   // good files: every output sample, interleaved
+    int32_t channels;               // good files: the channels kept
+    std::vector<int16_t> expected;  // good files: every output sample, interleaved
 };
 
 Bytes Body(std::initializer_list<uint8_t> bytes) { return Bytes(bytes); }
@@ -36,9 +36,9 @@ Bytes PcmFile(uint32_t formatTag, uint32_t channels, uint32_t rate, uint32_t bit
 
 Bytes ExtensibleFormat(uint16_t subFormat) {
     Bytes f = FormatBody(0xFFFE, 1, 44100, 16);
-    Put16(f, 22);     // extra bytes
-    Put16(f, 16);     // valid bits
-    Put32(f, 4);      // channel mask
+    Put16(f, 22);  // extra bytes
+    Put16(f, 16);  // valid bits
+    Put32(f, 4);   // channel mask
     Put16(f, subFormat);
     const uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     f.insert(f.end(), tail, tail + 14);
@@ -50,12 +50,18 @@ std::vector<WavCase> Cases() {
     cases.push_back({"16-bit mono", Wav16({0, 1000, -1000, 32767, -32768}), true, 1, {0, 1000, -1000, 32767, -32768}});
     cases.push_back({"16-bit stereo", Wav16({100, -100, 200, -200}, 2), true, 2, {100, -100, 200, -200}});
     // 8-bit samples are unsigned around 128.
-    cases.push_back({"8-bit mono", PcmFile(1, 1, 44100, 8, Body({128, 255, 0, 129})), true, 1, {0, 32512, -32768, 256}});
-    cases.push_back({"8-bit stereo", PcmFile(1, 2, 44100, 8, Body({0, 255, 128, 64})), true, 2, {-32768, 32512, 0, -16384}});
+    cases.push_back(
+        {"8-bit mono", PcmFile(1, 1, 44100, 8, Body({128, 255, 0, 129})), true, 1, {0, 32512, -32768, 256}});
+    cases.push_back(
+        {"8-bit stereo", PcmFile(1, 2, 44100, 8, Body({0, 255, 128, 64})), true, 2, {-32768, 32512, 0, -16384}});
     // Half the rate: twice the frames, the new ones half way between; the
     // last frame has nothing after it and is held.
-    cases.push_back({"22050 Hz resampled", Wav16({0, 1000, 3000}, 1, 22050), true, 1, {0, 500, 1000, 2000, 3000, 3000}});
-    cases.push_back({"11025 Hz stereo resampled", Wav16({0, 400, 800, 0}, 2, 11025), true, 2,
+    cases.push_back(
+        {"22050 Hz resampled", Wav16({0, 1000, 3000}, 1, 22050), true, 1, {0, 500, 1000, 2000, 3000, 3000}});
+    cases.push_back({"11025 Hz stereo resampled",
+                     Wav16({0, 400, 800, 0}, 2, 11025),
+                     true,
+                     2,
                      {0, 400, 200, 300, 400, 200, 600, 100, 800, 0, 800, 0, 800, 0, 800, 0}});
     {
         // An odd-sized chunk before the format is padded to an even length.
@@ -160,13 +166,16 @@ std::vector<WavCase> Cases() {
     Refuse(cases, "24-bit", PcmFile(1, 1, 44100, 24, Body({1, 2, 3, 4, 5, 6})));
     Refuse(cases, "rate 0", PcmFile(1, 1, 0, 16, Samples16({1, 2})));
     // An hour at 8 kHz would be many hours at 44.1 kHz: too long to keep.
-    cases.push_back({"too long once resampled", [] {
+    cases.push_back({"too long once resampled",
+                     [] {
                          Bytes chunks;
                          PutChunk(chunks, "fmt ", 16, FormatBody(1, 1, 1000, 8));
                          PutChunk(chunks, "data", 1000 * 700, Bytes(1000 * 700, 128));
                          return Riff(chunks);
                      }(),
-                     false, 0, {}});
+                     false,
+                     0,
+                     {}});
     return cases;
 }
 
@@ -199,7 +208,8 @@ TEST(WavReader, ResampledLengthKeepsTheDuration) {
         uint32_t rate;
         int frames;
         int expected;
-    } rates[] = {{22050, 22050, 44100}, {11025, 1000, 4000}, {48000, 48000, 44100}, {8000, 800, 4410}, {44100, 123, 123}};
+    } rates[] = {
+        {22050, 22050, 44100}, {11025, 1000, 4000}, {48000, 48000, 44100}, {8000, 800, 4410}, {44100, 123, 123}};
     for (const auto& r : rates) {
         SCOPED_TRACE(r.rate);
         const Bytes file = Wav16(std::vector<int16_t>(r.frames, 300), 1, r.rate);
@@ -247,9 +257,9 @@ TEST(WavWriter, WritesWhatTheReaderReads) {
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 44u + 16u);
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
-    EXPECT_EQ(bytes[22], 2);                                        // channels
+    EXPECT_EQ(bytes[22], 2);  // channels
     EXPECT_EQ(bytes[24] | (bytes[25] << 8) | (bytes[26] << 16), 44100);
-    EXPECT_EQ(bytes[34], 16);                                       // bits
+    EXPECT_EQ(bytes[34], 16);  // bits
     WavSound sound{};
     ASSERT_TRUE(DecodeWav(bytes.data(), bytes.size(), &sound, nullptr));
     EXPECT_EQ(std::vector<int16_t>(sound.frames, sound.frames + 8), frames);

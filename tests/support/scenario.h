@@ -63,7 +63,8 @@ inline Result RunGame(const TempFolder& folder, const std::vector<std::string>& 
     Result result;
     const std::filesystem::path dumpPath = folder.path / "dump.jsonl";
     const std::filesystem::path outPath = folder.path / "output.txt";
-    std::string command = "XDG_DATA_HOME='" + (folder.path / "user").string() + "' '" DROIDMAZE_BINARY_DIR "/droidmaze'";
+    std::string command =
+        "XDG_DATA_HOME='" + (folder.path / "user").string() + "' '" DROIDMAZE_BINARY_DIR "/droidmaze'";
     command += " --data '" DROIDMAZE_DATA_DIR "'";
     for (auto& a : args) command += " '" + a + "'";
     command += " --dump-state '" + dumpPath.string() + "' > '" + outPath.string() + "' 2>&1 < /dev/null";
@@ -88,8 +89,8 @@ inline Result Play(const std::string& levelText, const std::string& keyScript, i
     std::snprintf(name, sizeof name, "earth%02d.dat", level);
     WriteFile(UserLevel(folder, name), levelText);
     WriteFile(folder.path / "keys.txt", keyScript);
-    std::vector<std::string> args = {"--headless", "--no-title", "--level", std::to_string(level),
-                                     "--play", (folder.path / "keys.txt").string()};
+    std::vector<std::string> args = {"--headless",          "--no-title", "--level",
+                                     std::to_string(level), "--play",     (folder.path / "keys.txt").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunGame(folder, args);
 }
@@ -118,7 +119,9 @@ inline std::string Field(const std::string& line, const std::string& key) {
     return line.substr(at, end - at);
 }
 
-inline long Int(const std::string& line, const std::string& key) { return std::strtol(Field(line, key).c_str(), nullptr, 10); }
+inline long Int(const std::string& line, const std::string& key) {
+    return std::strtol(Field(line, key).c_str(), nullptr, 10);
+}
 
 // Every integer of a field, in order (an array flattened).
 inline std::vector<long> Ints(const std::string& line, const std::string& key) {

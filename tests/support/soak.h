@@ -106,8 +106,8 @@ inline std::string Keys(unsigned seed, int frames) {
 // The dump's keys in their order.
 inline const std::vector<std::string>& DumpKeys() {
     static const std::vector<std::string> keys = {
-        "frame", "level", "world", "menu", "edit", "death", "exit", "selected", "shotQueued", "camera", "alarm",
-        "prevAlarm", "rebuild", "editCursor", "actors", "grid", "sounds", "warp"};
+        "frame",  "level", "world",     "menu",    "edit",       "death",  "exit", "selected", "shotQueued",
+        "camera", "alarm", "prevAlarm", "rebuild", "editCursor", "actors", "grid", "sounds",   "warp"};
     return keys;
 }
 
@@ -139,9 +139,9 @@ inline std::string Malformed(const std::string& line, long frame) {
 
 struct Result {
     int exitCode = -1;
-    long frames = 0;          // dump lines
-    std::string firstBad;     // the first malformed line and why
-    long peakKilobytes = 0;   // the game's peak resident memory
+    long frames = 0;         // dump lines
+    std::string firstBad;    // the first malformed line and why
+    long peakKilobytes = 0;  // the game's peak resident memory
     std::string output;
 };
 

@@ -43,8 +43,8 @@ TEST(Ending, LeavingLevel99PlaysSeventeenFramesThenLevel0) {
     scenario::WriteFile(scenario::UserLevel(folder, "earth00.dat"), scenario::MakeLevel({"a"}));
     const int entries = 61;
     scenario::WriteFile(folder.path / "keys.txt", "1 Right\n60 Right\n");
-    const Result run = scenario::RunGame(folder, {"--headless", "--no-title", "--level", "99", "--play",
-                                                  (folder.path / "keys.txt").string()});
+    const Result run = scenario::RunGame(
+        folder, {"--headless", "--no-title", "--level", "99", "--play", (folder.path / "keys.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // Frame 0: the player's step east touches the transporter (exit 1, then 2

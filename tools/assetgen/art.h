@@ -23,19 +23,34 @@ void BuildArtPalette();
 
 // Palette entries with a role in the game (see palette.cpp for their colours).
 enum : uint8_t {
-    ColWhite = 1, ColText = 2, ColTitleOnly = 3, ColRobotDark = 4, ColHighlight = 11,
-    ColRed = 27, ColIconBody = 45, ColIconEdge = 47, ColGreen = 55,
-    ColBarrel1 = 202, ColBarrel2 = 203, ColCursor = 245,
+    ColWhite = 1,
+    ColText = 2,
+    ColTitleOnly = 3,
+    ColRobotDark = 4,
+    ColHighlight = 11,
+    ColRed = 27,
+    ColIconBody = 45,
+    ColIconEdge = 47,
+    ColGreen = 55,
+    ColBarrel1 = 202,
+    ColBarrel2 = 203,
+    ColCursor = 245,
     // free entries used by the generator
-    ColOutline = 5, ColMapWall = 12, ColMapPort = 13, ColBlipGood = 14, ColBlipBad = 15,
-    ColIconMark = 16, ColPanelLine = 17, ColPanelDark = 18,
-    FireBase = 112,   // 112..127: dark red to white-yellow
-    SteelBase = 128,  // 128..143: dark blue steel to light
-    GoldBase = 144,   // 144..159: dark bronze to pale gold
-    SkyBase = 184,    // 184..199: night blue ramp for the title backdrop
-    ColShadow = 19,   // the floor in a wall's shade, darker than the floor colour
-    ColWallEdge = 20, // the sunlit front edge of a wall's top
-    CalmBase = 210,   // 210..228: the warp colours' resting shades, for pictures the glow must not touch
+    ColOutline = 5,
+    ColMapWall = 12,
+    ColMapPort = 13,
+    ColBlipGood = 14,
+    ColBlipBad = 15,
+    ColIconMark = 16,
+    ColPanelLine = 17,
+    ColPanelDark = 18,
+    FireBase = 112,    // 112..127: dark red to white-yellow
+    SteelBase = 128,   // 128..143: dark blue steel to light
+    GoldBase = 144,    // 144..159: dark bronze to pale gold
+    SkyBase = 184,     // 184..199: night blue ramp for the title backdrop
+    ColShadow = 19,    // the floor in a wall's shade, darker than the floor colour
+    ColWallEdge = 20,  // the sunlit front edge of a wall's top
+    CalmBase = 210,    // 210..228: the warp colours' resting shades, for pictures the glow must not touch
 };
 
 // Repaints every pixel of a warp colour with its calm copy (CalmBase + its
@@ -77,9 +92,9 @@ std::vector<uint8_t> EncodeFont(const GlyphSet& set);
 std::vector<uint8_t> EncodePcx(const Canvas& c);
 
 // Picture makers.
-void MakeFigures();   // player and robot sets, destructions, blasts
-void MakeScenery();   // walls, transporter, panel, icons, pixels, map tiles, blips
-void MakeTitle();     // title frames, intro pictures, closing pictures
+void MakeFigures();  // player and robot sets, destructions, blasts
+void MakeScenery();  // walls, transporter, panel, icons, pixels, map tiles, blips
+void MakeTitle();    // title frames, intro pictures, closing pictures
 // The desktop and window icon into folder: droidmaze.png and droidmaze.bmp.
 bool WriteIcons(const std::string& folder);
 

@@ -63,18 +63,24 @@ void PaintCapsule(Canvas& c, const Projected& p, int layer) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         float x = p.x1 + dx * t, y = p.y1 + dy * t;
         switch (layer) {
-        case 0: Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r + 1.0f), p.ramp.outline); break;
-        case 1: Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r), p.ramp.dark); break;
-        case 2:
-            if (r >= 2.0f)
-                Disc(c, static_cast<int>(std::lround(x - r * 0.25f)), static_cast<int>(std::lround(y - r * 0.25f)),
-                     static_cast<int>(r * 0.7f), p.ramp.mid);
-            break;
-        case 3:
-            if (r >= 3.0f)
-                Disc(c, static_cast<int>(std::lround(x - r * 0.4f)), static_cast<int>(std::lround(y - r * 0.4f)),
-                     static_cast<int>(r * 0.3f), p.ramp.light);
-            break;
+            case 0:
+                Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r + 1.0f),
+                     p.ramp.outline);
+                break;
+            case 1:
+                Disc(c, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(r),
+                     p.ramp.dark);
+                break;
+            case 2:
+                if (r >= 2.0f)
+                    Disc(c, static_cast<int>(std::lround(x - r * 0.25f)), static_cast<int>(std::lround(y - r * 0.25f)),
+                         static_cast<int>(r * 0.7f), p.ramp.mid);
+                break;
+            case 3:
+                if (r >= 3.0f)
+                    Disc(c, static_cast<int>(std::lround(x - r * 0.4f)), static_cast<int>(std::lround(y - r * 0.4f)),
+                         static_cast<int>(r * 0.3f), p.ramp.light);
+                break;
         }
     }
 }
@@ -160,15 +166,15 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     float recoil = firing ? -2.0f : 0.0f;
     float rise = firing ? 4.0f : 0.0f;
     float z = -WalkDip(phase);
-    m.Add(0.0f, -3.5f, 34.0f + z, 0.0f, -3.5f, 47.0f + z, 6.5f, SuitRamp);   // torso
+    m.Add(0.0f, -3.5f, 34.0f + z, 0.0f, -3.5f, 47.0f + z, 6.5f, SuitRamp);  // torso
     m.Add(0.0f, 3.5f, 34.0f + z, 0.0f, 3.5f, 47.0f + z, 6.5f, SuitRamp);
-    m.Add(3.0f, 0.0f, 37.0f + z, 3.0f, 0.0f, 44.0f + z, 4.5f, GunRamp);      // chest plate
-    m.Add(0.0f, -5.0f, 29.0f + z, 0.0f, 5.0f, 29.0f + z, 5.0f, DarkRamp);    // belt
-    m.Add(-7.5f, -3.0f, 39.0f + z, -7.5f, 3.0f, 47.0f + z, 3.8f, GunRamp);   // back pack
-    m.Add(0.0f, 0.0f, 58.0f + z, 0.0f, 0.0f, 59.0f + z, 7.0f, HelmetRamp);   // helmet
-    m.Add(4.6f, -4.0f, 58.5f + z, 4.6f, 4.0f, 58.5f + z, 3.4f, VisorRamp);   // visor
-    m.Add(-1.0f, 0.0f, 65.0f + z, 3.0f, 0.0f, 65.5f + z, 1.6f, LimbRamp);  // helmet crest
-    m.Add(0.0f, 0.0f, 51.0f + z, 0.0f, 0.0f, 52.0f + z, 3.5f, DarkRamp);     // neck ring
+    m.Add(3.0f, 0.0f, 37.0f + z, 3.0f, 0.0f, 44.0f + z, 4.5f, GunRamp);     // chest plate
+    m.Add(0.0f, -5.0f, 29.0f + z, 0.0f, 5.0f, 29.0f + z, 5.0f, DarkRamp);   // belt
+    m.Add(-7.5f, -3.0f, 39.0f + z, -7.5f, 3.0f, 47.0f + z, 3.8f, GunRamp);  // back pack
+    m.Add(0.0f, 0.0f, 58.0f + z, 0.0f, 0.0f, 59.0f + z, 7.0f, HelmetRamp);  // helmet
+    m.Add(4.6f, -4.0f, 58.5f + z, 4.6f, 4.0f, 58.5f + z, 3.4f, VisorRamp);  // visor
+    m.Add(-1.0f, 0.0f, 65.0f + z, 3.0f, 0.0f, 65.5f + z, 1.6f, LimbRamp);   // helmet crest
+    m.Add(0.0f, 0.0f, 51.0f + z, 0.0f, 0.0f, 52.0f + z, 3.5f, DarkRamp);    // neck ring
     float gunBack = 1.0f + recoil, gunTip = 22.0f + recoil;
     for (int side = -1; side <= 1; side += 2) {
         float s = static_cast<float>(side);
@@ -186,9 +192,11 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     bool away = std::sin(a) < -0.1f;
     float gunSide = away ? 10.5f : 0.0f;
     m.Add(gunBack, gunSide, 40.0f, gunTip, gunSide, 40.0f + rise, 2.8f, GunRamp);  // rifle
-    m.Add(gunBack + 4.0f, gunSide, 43.5f + rise * 0.3f, gunBack + 11.0f, gunSide, 43.5f + rise * 0.6f, 1.8f, DarkRamp);  // sight
-    if (firing)  // the charge cell glows while the laser recharges
-        m.Add(gunBack + 2.0f, gunSide, 41.0f, gunBack + 5.0f, gunSide, 41.5f, 1.6f, {ColOutline, FireBase + 8, FireBase + 11, FireBase + 14});
+    m.Add(gunBack + 4.0f, gunSide, 43.5f + rise * 0.3f, gunBack + 11.0f, gunSide, 43.5f + rise * 0.6f, 1.8f,
+          DarkRamp);  // sight
+    if (firing)       // the charge cell glows while the laser recharges
+        m.Add(gunBack + 2.0f, gunSide, 41.0f, gunBack + 5.0f, gunSide, 41.5f, 1.6f,
+              {ColOutline, FireBase + 8, FireBase + 11, FireBase + 14});
     RenderModel(c, m, ox, oy, octant);
     if (firing) {
         float rx = -std::sin(a), ry = std::cos(a);
@@ -199,7 +207,6 @@ void DrawPlayer(Canvas& c, int originX, int originY, int part, int octant, int p
     }
 }
 
-
 // The security robot: a squat turret on two short mechanical legs, its gun
 // at the centre line 40 pixels above the ground.
 void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int phase) {
@@ -209,23 +216,23 @@ void DrawRobot(Canvas& c, int originX, int originY, int part, int octant, int ph
     float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
     if (part == 0) {
         float hip = 19.0f - WalkDip(phase);
-        m.Add(0.0f, -9.0f, hip, 0.0f, 9.0f, hip, 4.5f, RobotDarkRamp);  // hip bar
+        m.Add(0.0f, -9.0f, hip, 0.0f, 9.0f, hip, 4.5f, RobotDarkRamp);              // hip bar
         m.Add(0.0f, -3.0f, hip + 1.5f, 0.0f, 3.0f, hip + 1.5f, 2.0f, WarmEyeRamp);  // running light
         AddLeg(m, -10.0f, p, standing, hip, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
         AddLeg(m, 10.0f, p + Pi, standing, hip, 16.0f, 4.2f, RobotLegRamp, RobotDarkRamp, 8.0f);
         RenderModel(c, m, ox, oy, octant);
         return;
     }
-    m.Add(0.0f, -7.0f, 28.0f, 0.0f, 7.0f, 28.0f, 12.0f, RobotRamp);         // hull
-    m.Add(-2.0f, -6.0f, 20.0f, -2.0f, 6.0f, 20.0f, 8.0f, RobotDarkRamp);    // skirt
-    m.Add(-1.0f, 0.0f, 38.0f, 0.0f, 0.0f, 40.0f, 8.5f, RobotRamp);          // dome
-    m.Add(-2.0f, 14.0f, 28.0f, -2.0f, 15.0f, 26.0f, 4.5f, RobotDarkRamp);   // side pods
+    m.Add(0.0f, -7.0f, 28.0f, 0.0f, 7.0f, 28.0f, 12.0f, RobotRamp);        // hull
+    m.Add(-2.0f, -6.0f, 20.0f, -2.0f, 6.0f, 20.0f, 8.0f, RobotDarkRamp);   // skirt
+    m.Add(-1.0f, 0.0f, 38.0f, 0.0f, 0.0f, 40.0f, 8.5f, RobotRamp);         // dome
+    m.Add(-2.0f, 14.0f, 28.0f, -2.0f, 15.0f, 26.0f, 4.5f, RobotDarkRamp);  // side pods
     m.Add(-2.0f, -14.0f, 28.0f, -2.0f, -15.0f, 26.0f, 4.5f, RobotDarkRamp);
-    m.Add(9.5f, -5.0f, 33.0f, 9.5f, 5.0f, 33.0f, 2.4f, WarmEyeRamp);      // visor eye
-    m.Add(4.0f, 0.0f, 40.0f, 19.0f, 0.0f, 40.0f, 2.6f, RobotGunRamp);       // gun
-    m.Add(4.0f, 0.0f, 40.0f, 8.0f, 0.0f, 40.0f, 3.8f, RobotDarkRamp);       // gun mount
-    m.Add(-5.0f, 4.0f, 44.0f, -6.0f, 5.0f, 54.0f, 0.8f, RobotDarkRamp);     // antenna
-    m.Add(-6.0f, 5.0f, 55.0f, -6.0f, 5.0f, 55.5f, 1.6f, WarmEyeRamp);      // beacon
+    m.Add(9.5f, -5.0f, 33.0f, 9.5f, 5.0f, 33.0f, 2.4f, WarmEyeRamp);     // visor eye
+    m.Add(4.0f, 0.0f, 40.0f, 19.0f, 0.0f, 40.0f, 2.6f, RobotGunRamp);    // gun
+    m.Add(4.0f, 0.0f, 40.0f, 8.0f, 0.0f, 40.0f, 3.8f, RobotDarkRamp);    // gun mount
+    m.Add(-5.0f, 4.0f, 44.0f, -6.0f, 5.0f, 54.0f, 0.8f, RobotDarkRamp);  // antenna
+    m.Add(-6.0f, 5.0f, 55.0f, -6.0f, 5.0f, 55.5f, 1.6f, WarmEyeRamp);    // beacon
     RenderModel(c, m, ox, oy, octant);
 }
 
@@ -235,7 +242,8 @@ namespace {
 // then tiles of it are thrown out and up, fall back and come to rest in a
 // charred heap on the ground (row groundY), while a fireball swells, turns
 // to smoke and leaves a thin plume over the wreck.
-void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centreY, int groundY, uint32_t seed, bool fireball) {
+void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centreY, int groundY, uint32_t seed,
+             bool fireball) {
     constexpr int Tile = 4;
     uint32_t rng = seed;
     const float t = static_cast<float>(frame);
@@ -254,9 +262,11 @@ void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centr
             float dx = static_cast<float>(tx + Tile / 2 - centreX);
             float mx = (dx * 0.05f + static_cast<float>(vx) * (low ? 0.1f : 0.3f)) * t;
             // the scrap stays near where the figure stood, heaped in the middle
-            float endX = std::clamp(static_cast<float>(tx + Tile / 2) + mx, static_cast<float>(centreX - 22), static_cast<float>(centreX + 22));
+            float endX = std::clamp(static_cast<float>(tx + Tile / 2) + mx, static_cast<float>(centreX - 22),
+                                    static_cast<float>(centreX + 22));
             mx = endX - static_cast<float>(tx + Tile / 2);
-            float heap = std::max(0.0f, 10.0f - std::fabs(endX - static_cast<float>(centreX)) / 2.5f) * static_cast<float>(fill) / 100.0f;
+            float heap = std::max(0.0f, 10.0f - std::fabs(endX - static_cast<float>(centreX)) / 2.5f) *
+                         static_cast<float>(fill) / 100.0f;
             float my = (static_cast<float>(vy) * (low ? 0.1f : 0.7f)) * t + 0.9f * t * t;
             float landing = static_cast<float>(groundY + rest) - heap - static_cast<float>(ty + Tile);
             bool landed = my >= landing;
@@ -265,8 +275,8 @@ void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centr
                 for (int x = tx; x < tx + Tile; x++) {
                     uint8_t p = Peek(whole, x, y);
                     if (p == 0) continue;
-                    if (frame <= 1) p = frame == 0 ? ColWhite : FireBase + 14;           // the flash
-                    else if (frame <= 3) p = FireBase + 12 - (x + y) % 3;                // white-hot
+                    if (frame <= 1) p = frame == 0 ? ColWhite : FireBase + 14;  // the flash
+                    else if (frame <= 3) p = FireBase + 12 - (x + y) % 3;       // white-hot
                     else if (landed || frame > 6) {
                         // cooled: dark scrap with a few embers still glowing
                         p = ((x * 3 + y) % 5 == 0) ? 4 : 182;
@@ -289,11 +299,11 @@ void Shatter(Canvas& out, const Canvas& whole, int frame, int centreX, int centr
             px = centreX + (px - centreX) / 3 + (frame - 10) * (k % 2 ? 1 : -1);
             r = r / 2;
         }
-        uint8_t col = static_cast<uint8_t>(frame < 2 ? ColWhite
-                                          : frame < 4 ? FireBase + 13 + (k % 3)
-                                          : frame < 7 ? FireBase + 8 + (k % 5)
-                                          : frame < 10 ? FireBase + 2 + (k % 3)
-                                                       : (k % 2 ? 10 : 6));
+        uint8_t col = static_cast<uint8_t>(frame < 2    ? ColWhite
+                                           : frame < 4  ? FireBase + 13 + (k % 3)
+                                           : frame < 7  ? FireBase + 8 + (k % 5)
+                                           : frame < 10 ? FireBase + 2 + (k % 3)
+                                                        : (k % 2 ? 10 : 6));
         Disc(out, px, py, r, col);
         if (frame < 8) Disc(out, px - r / 4, py - r / 4, r / 2, frame < 4 ? ColWhite : FireBase + 14);
     }
@@ -369,7 +379,7 @@ void MakeBlasts() {
         std::snprintf(name, sizeof name, "blst%d", k);
         Canvas& c = NewPicture(name, 64, 64);
         uint32_t rng = 977u + static_cast<uint32_t>(k) * 31u;
-        int ring = 6 + k * 3;                       // outer radius of the ring
+        int ring = 6 + k * 3;  // outer radius of the ring
         int thickness = k < 3 ? ring : std::max(2, 7 - k / 2);
         int density = k < 4 ? 100 : 100 - (k - 3) * 14;  // percent of the ring drawn
         for (int y = -31; y <= 31; y++)
@@ -394,8 +404,10 @@ void MakeBlasts() {
             int len = k < 4 ? RandomRange(rng, 3, 7) : 1;
             int r2 = std::min(31, r1 + len);
             if (r1 >= r2 || r1 < 0) continue;
-            Line(c, 32 + static_cast<int>(std::cos(a) * static_cast<float>(r1)), 32 + static_cast<int>(std::sin(a) * static_cast<float>(r1)),
-                 32 + static_cast<int>(std::cos(a) * static_cast<float>(r2)), 32 + static_cast<int>(std::sin(a) * static_cast<float>(r2)),
+            Line(c, 32 + static_cast<int>(std::cos(a) * static_cast<float>(r1)),
+                 32 + static_cast<int>(std::sin(a) * static_cast<float>(r1)),
+                 32 + static_cast<int>(std::cos(a) * static_cast<float>(r2)),
+                 32 + static_cast<int>(std::sin(a) * static_cast<float>(r2)),
                  static_cast<uint8_t>(k < 4 ? FireBase + 15 : FireBase + 13 - k));
         }
     }

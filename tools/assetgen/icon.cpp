@@ -33,8 +33,8 @@ Canvas DrawIcon() {
     for (int y = 0; y < IconSize; ++y)
         for (int x = 0; x < IconSize; ++x) {
             if (!InsideTile(x, y)) continue;
-            const bool rim = !InsideTile(x - Rim / 2, y) || !InsideTile(x + Rim / 2, y) || !InsideTile(x, y - Rim / 2) ||
-                             !InsideTile(x, y + Rim / 2);
+            const bool rim = !InsideTile(x - Rim / 2, y) || !InsideTile(x + Rim / 2, y) ||
+                             !InsideTile(x, y - Rim / 2) || !InsideTile(x, y + Rim / 2);
             Plot(icon, x, y, static_cast<uint8_t>(rim ? SteelBase + 9 - y / 16 : ColPanelDark));
         }
     // Two walls of the maze meeting behind the robot.

@@ -41,14 +41,8 @@ void MakePreview() {
     MakeScreenPreviews();
     MakeFigurePreview();
     static const char* const map[8] = {
-        "5555555555555",
-        "5.....3....r5",
-        "5.73.p..2..65",
-        "5.8...r....15",
-        "5...5...!..15",
-        "5.4.55...8495",
-        "5.....r.....5",
-        "5555555555555",
+        "5555555555555", "5.....3....r5", "5.73.p..2..65", "5.8...r....15",
+        "5...5...!..15", "5.4.55...8495", "5.....r.....5", "5555555555555",
     };
     Canvas east = Cut("wall1_bi", 20, 0, 41, 81);
     Canvas west = Cut("wall2_bi", 0, 0, 21, 81);
@@ -63,22 +57,34 @@ void MakePreview() {
             int x = originX + col * 40, y = originY + r * 40;
             char k = map[r][col];
             switch (k) {
-            case '3': Blit(c, north, x - 2, y - 42); break;
-            case '1': Blit(c, east, x + 18, y - 42); break;
-            case '2': Blit(c, west, x - 2, y - 42); break;
-            case '4': Blit(c, south, x - 2, y - 22); break;
-            case '!': Blit(c, port, x - 2, y - 42); break;
-            case '5':
-                Blit(c, north, x - 2, y - 42);
-                Blit(c, west, x - 2, y - 42);
-                Blit(c, east, x + 18, y - 42);
-                Blit(c, south, x - 2, y - 22);
-                break;
-            case '7': Blit(c, north, x - 2, y - 42); Blit(c, west, x - 2, y - 42); break;
-            case '8': Blit(c, west, x - 2, y - 42); Blit(c, south, x - 2, y - 22); break;
-            case '9': Blit(c, east, x + 18, y - 42); Blit(c, south, x - 2, y - 22); break;
-            case '6': Blit(c, north, x - 2, y - 42); Blit(c, east, x + 18, y - 42); break;
-            default: break;
+                case '3': Blit(c, north, x - 2, y - 42); break;
+                case '1': Blit(c, east, x + 18, y - 42); break;
+                case '2': Blit(c, west, x - 2, y - 42); break;
+                case '4': Blit(c, south, x - 2, y - 22); break;
+                case '!': Blit(c, port, x - 2, y - 42); break;
+                case '5':
+                    Blit(c, north, x - 2, y - 42);
+                    Blit(c, west, x - 2, y - 42);
+                    Blit(c, east, x + 18, y - 42);
+                    Blit(c, south, x - 2, y - 22);
+                    break;
+                case '7':
+                    Blit(c, north, x - 2, y - 42);
+                    Blit(c, west, x - 2, y - 42);
+                    break;
+                case '8':
+                    Blit(c, west, x - 2, y - 42);
+                    Blit(c, south, x - 2, y - 22);
+                    break;
+                case '9':
+                    Blit(c, east, x + 18, y - 42);
+                    Blit(c, south, x - 2, y - 22);
+                    break;
+                case '6':
+                    Blit(c, north, x - 2, y - 42);
+                    Blit(c, east, x + 18, y - 42);
+                    break;
+                default: break;
             }
             // an actor stands at the cell's centre
             int sx = x + 20, sy = y + 20;
@@ -164,7 +170,8 @@ static void MakeFontPreview() {
     char line[100];
     for (int row = 0; row < 3; row++) {
         int n = 0;
-        for (int code = 32 + row * 32; code < 32 + (row + 1) * 32 && code < 127; code++) line[n++] = static_cast<char>(code);
+        for (int code = 32 + row * 32; code < 32 + (row + 1) * 32 && code < 127; code++)
+            line[n++] = static_cast<char>(code);
         line[n] = 0;
         PutText(c, MediumGlyphs, 2, 2 + row * 11, line, ColText);
         PutText(c, LittleGlyphs, 2, 36 + row * 7, line, ColHighlight);

@@ -133,8 +133,8 @@ void DrawTransporter(Canvas& c, int ox, int oy) {
     Ellipse(c, cx, cy + 1, 20, 10, ColShadow);  // contact shade
     Ellipse(c, cx, cy, 19, 9, 242);             // the ring's metal
     Ellipse(c, cx, cy - 1, 18, 8, 63);
-    Ellipse(c, cx, cy, 15, 6, 42);              // the glowing inner rim
-    Ellipse(c, cx, cy + 1, 13, 5, 162);         // the well
+    Ellipse(c, cx, cy, 15, 6, 42);       // the glowing inner rim
+    Ellipse(c, cx, cy + 1, 13, 5, 162);  // the well
     // where the rims cross text rows the glow gives way to the well's shade
     for (int y = cy - 6; y <= cy + 6; y++)
         for (int x = cx - 15; x <= cx + 15; x++)
@@ -182,8 +182,8 @@ void MakePixels() {
         const char* name;
         uint8_t colour;
     };
-    static const Dot dots[5] = {{"red", ColRed}, {"white", ColWhite}, {"lgrn", ColGreen},
-                                {"grey1", ColBarrel1}, {"grey2", ColBarrel2}};
+    static const Dot dots[5] = {
+        {"red", ColRed}, {"white", ColWhite}, {"lgrn", ColGreen}, {"grey1", ColBarrel1}, {"grey2", ColBarrel2}};
     for (const Dot& d : dots) {
         Canvas& c = NewPicture(d.name, 1, 1);
         Plot(c, 0, 0, d.colour);
@@ -216,16 +216,16 @@ void MakeIcons() {
     PutText(play, MediumGlyphs, 19, 7, "play", ColIconMark);
 
     Canvas& exitIcon = IconBase("exit");
-    FillBox(exitIcon, 5, 5, 12, 18, ColIconMark);   // a door
+    FillBox(exitIcon, 5, 5, 12, 18, ColIconMark);  // a door
     FillBox(exitIcon, 7, 7, 10, 18, ColIconBody);
     Plot(exitIcon, 9, 12, ColIconMark);
-    Line(exitIcon, 13, 12, 17, 12, ColIconMark);     // walking out
+    Line(exitIcon, 13, 12, 17, 12, ColIconMark);  // walking out
     Line(exitIcon, 15, 10, 17, 12, ColIconMark);
     Line(exitIcon, 15, 14, 17, 12, ColIconMark);
     PutText(exitIcon, MediumGlyphs, 21, 7, "exit", ColIconMark);
 
     Canvas& edit = IconBase("edit");
-    for (int k = 0; k < 9; k++) {   // a pencil
+    for (int k = 0; k < 9; k++) {  // a pencil
         Plot(edit, 6 + k, 17 - k, ColIconMark);
         Plot(edit, 7 + k, 17 - k, ColIconMark);
         Plot(edit, 7 + k, 18 - k, ColIconMark);

@@ -46,7 +46,9 @@ bool WriteContactSheet(const char* fileName) {
         if (Chosen(c.name)) chosen.push_back(&c);
     int s = std::max(1, SheetScale);
     // flow layout, row by row
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     std::vector<Place> places;
     int x = Gap, y = Gap, rowHeight = 0, used = 0;
     for (const Canvas* c : chosen) {
@@ -104,7 +106,8 @@ bool WritePng(const char* fileName, const std::vector<uint8_t>& rgb, int width, 
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int j = 0; j < height; j++) png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<std::size_t>(j) * width * 3]));
+    for (int j = 0; j < height; j++)
+        png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<std::size_t>(j) * width * 3]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);

@@ -119,8 +119,9 @@ Wave RobotStep() {
         const double whine = t < 0.025 ? servo.Square(520 + 9000 * t) * (t / 0.025) * 0.35 : 0.0;
         const double hit = t < 0.022 ? 0.0 : 1.0;
         const double tc = t - 0.022;
-        const double metal = hit * (0.9 * clang1.Sine(330) * Decay(tc, 0.045) + 0.55 * clang2.Sine(910) * Decay(tc, 0.03) +
-                                    0.4 * clang3.Sine(1783) * Decay(tc, 0.018) + 0.25 * clang4.Sine(2947) * Decay(tc, 0.01));
+        const double metal =
+            hit * (0.9 * clang1.Sine(330) * Decay(tc, 0.045) + 0.55 * clang2.Sine(910) * Decay(tc, 0.03) +
+                   0.4 * clang3.Sine(1783) * Decay(tc, 0.018) + 0.25 * clang4.Sine(2947) * Decay(tc, 0.01));
         const double low = hit * thud.Sine(95 + 60 * Decay(tc, 0.01)) * Decay(tc, 0.02);
         const double raw = noise.Next();
         const double hiss = (hissHigh.Step(raw, 7000) - hissLow.Step(raw, 2500)) * hit * Decay(tc, 0.03);
@@ -205,7 +206,8 @@ Wave WarpOut() {
         const double t = Time(i);
         const double rise = std::exp2(3.0 * t / length);  // three octaves up
         const double frequency = 180 * rise * (1.0 + 0.02 * wobble.Sine(9));
-        const double tone = 0.5 * a.Sine(frequency) + 0.35 * b.Sine(frequency * 1.007) + 0.2 * c.Square(frequency * 2.0);
+        const double tone =
+            0.5 * a.Sine(frequency) + 0.35 * b.Sine(frequency * 1.007) + 0.2 * c.Square(frequency * 2.0);
         const double envelope = std::fmin(1.0, t / 0.15) * std::fmin(1.0, (length - t) / 0.3);
         wave[i] = tone * envelope;
     }
@@ -248,7 +250,8 @@ Wave PlayerHit() {
         const double growl = growlTone.Step(raw, 900);
         const double tremble = 0.35 + 0.65 * std::fabs(stutter.Sine(9));
         const double n = noise.Next();
-        const double staticBurst = (hiss.Step(n, 5000) - hissLow.Step(n, 1200)) * (t < 0.12 ? 1.0 : Decay(t - 0.12, 0.04));
+        const double staticBurst =
+            (hiss.Step(n, 5000) - hissLow.Step(n, 1200)) * (t < 0.12 ? 1.0 : Decay(t - 0.12, 0.04));
         const double envelope = (t < 0.003 ? t / 0.003 : 1.0) * Decay(t, 0.22);
         wave[i] = std::tanh(2.2 * (0.8 * growl * tremble + 0.9 * staticBurst)) * envelope;
     }
@@ -329,10 +332,9 @@ Wave TitleTune() {
     const std::vector<Note> harmony = {{0, 24}, {64, 6}};  // a third and fifth under the last note
     const std::vector<Note> harmony2 = {{0, 24}, {60, 6}};
     const std::vector<Note> bass = {
-        {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1},
-        {41, 1}, {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1},
-        {43, 1}, {55, 1}, {43, 1}, {55, 1}, {40, 1}, {52, 1}, {40, 1}, {52, 1},
-        {33, 6},
+        {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1}, {45, 1}, {57, 1}, {41, 1},
+        {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1}, {41, 1}, {53, 1}, {43, 1}, {55, 1},
+        {43, 1}, {55, 1}, {40, 1}, {52, 1}, {40, 1}, {52, 1}, {33, 6},
     };
     int eighths = 0;
     for (const Note& note : lead) eighths += note.eighths;
@@ -385,7 +387,8 @@ bool GenerateSounds(const char* outFolder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "droidmaze-assets: cannot create %s: %s\n", folder.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "droidmaze-assets: cannot create %s: %s\n", folder.string().c_str(),
+                     error.message().c_str());
         return false;
     }
     return WriteSound(folder, "robot_step3", RobotStep()) && WriteSound(folder, "shot3", Shot()) &&

@@ -158,10 +158,38 @@ void Arrow(Canvas& c, int x, int y, int dir) {
     // a small filled triangle pointing 0 up, 1 right, 2 down, 3 left
     int p[6];
     switch (dir) {
-    case 0: p[0] = x; p[1] = y - 3; p[2] = x - 3; p[3] = y + 2; p[4] = x + 3; p[5] = y + 2; break;
-    case 1: p[0] = x + 3; p[1] = y; p[2] = x - 2; p[3] = y - 3; p[4] = x - 2; p[5] = y + 3; break;
-    case 2: p[0] = x; p[1] = y + 3; p[2] = x - 3; p[3] = y - 2; p[4] = x + 3; p[5] = y - 2; break;
-    default: p[0] = x - 3; p[1] = y; p[2] = x + 2; p[3] = y - 3; p[4] = x + 2; p[5] = y + 3; break;
+        case 0:
+            p[0] = x;
+            p[1] = y - 3;
+            p[2] = x - 3;
+            p[3] = y + 2;
+            p[4] = x + 3;
+            p[5] = y + 2;
+            break;
+        case 1:
+            p[0] = x + 3;
+            p[1] = y;
+            p[2] = x - 2;
+            p[3] = y - 3;
+            p[4] = x - 2;
+            p[5] = y + 3;
+            break;
+        case 2:
+            p[0] = x;
+            p[1] = y + 3;
+            p[2] = x - 3;
+            p[3] = y - 2;
+            p[4] = x + 3;
+            p[5] = y - 2;
+            break;
+        default:
+            p[0] = x - 3;
+            p[1] = y;
+            p[2] = x + 2;
+            p[3] = y - 3;
+            p[4] = x + 2;
+            p[5] = y + 3;
+            break;
     }
     Polygon(c, p, 3, static_cast<uint8_t>(SteelBase + 1));
 }
@@ -175,7 +203,9 @@ void TextLines(Canvas& c, const char* const* lines, int count) {
         char key[64];
         std::snprintf(key, sizeof key, "%.*s", static_cast<int>(bar - line), line);
         PutText(c, MediumGlyphs, 0, i * 12, key, static_cast<uint8_t>(GoldBase + 13));
-        if (*bar) PutText(c, MediumGlyphs, TextWidth(MediumGlyphs, key), i * 12, bar + 1, static_cast<uint8_t>(SteelBase + 13));
+        if (*bar)
+            PutText(c, MediumGlyphs, TextWidth(MediumGlyphs, key), i * 12, bar + 1,
+                    static_cast<uint8_t>(SteelBase + 13));
     }
 }
 
@@ -268,11 +298,8 @@ void MakeClosing() {
     Canvas& text = NewPicture("mis2", 380, 200);
     BigText(text, 0, 4, "MAZE CLEARED", 3, GoldBase);
     static const char* const lines[5] = {
-        "|all one hundred levels are behind you",
-        "|and every security droid is scrap.",
-        "",
-        "the next batch of droids is on its way:",
-        "press space to play on from level 00",
+        "|all one hundred levels are behind you",  "|and every security droid is scrap.",  "",
+        "the next batch of droids is on its way:", "press space to play on from level 00",
     };
     Canvas block;
     block.width = 380;
