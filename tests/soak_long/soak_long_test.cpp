@@ -5,6 +5,8 @@
 // same keys. Run it in the sanitizer build: ctest -L long.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/soak.h"
 
 namespace {
@@ -18,6 +20,8 @@ TEST(SoakLong, AHundredThousandFramesInFlatMemory) {
         EXPECT_EQ(r->output.find("runtime error"), std::string::npos) << r->output;
         EXPECT_EQ(r->firstBad, "");
     }
+    std::printf("soak: peak %ld kB after %ld frames, %ld kB after %ld frames\n", early.peakKilobytes, early.frames,
+                run.peakKilobytes, run.frames);
     EXPECT_GE(early.frames, 9000);
     EXPECT_GE(run.frames, 90000);
     EXPECT_LE(run.peakKilobytes * 100, early.peakKilobytes * 105)

@@ -4,7 +4,6 @@
 // runs from the build's data folder with a fresh user folder, and its dump
 // is checked line by line as it is read back.
 #pragma once
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,20 +159,28 @@ inline Result Play(const std::string& keys, int level) {
         if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(outPath.c_str(), "a", stderr)) _exit(120);
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         // Freed blocks wait in AddressSanitizer's quarantine, which would
-        // read as growth; a small one keeps the peak the game's own.
+        // read as growth: the files of every level reload alone fill a few
+        // megabytes of it over a long game. A small one keeps the peak the
+        // game's own and still catches a use of what was freed just before.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=4";
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=1";
         setenv("ASAN_OPTIONS", options.c_str(), 1);
         execl(DROIDMAZE_BINARY_DIR "/droidmaze", "droidmaze", "--data", DROIDMAZE_DATA_DIR, "--headless", "--no-title",
               "--level", levelText.c_str(), "--play", keysPath.c_str(), "--dump-state", dumpPath.c_str(),
               static_cast<char*>(nullptr));
         _exit(121);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakKilobytes = usage.ru_maxrss;
+    // The peak is read from the game's own memory map: a fork's maximum
+    // resident size also counts the test process it was copied from.
+    const std::string status = "/proc/" + std::to_string(child) + "/status";
+    int code = 0;
+    while (waitpid(child, &code, WNOHANG) == 0) {
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0) result.peakKilobytes = std::strtol(line.c_str() + 6, nullptr, 10);
+        usleep(20000);
+    }
+    result.exitCode = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
     std::ifstream dump(dumpPath);
     for (std::string line; std::getline(dump, line); ++result.frames) {
         if (!result.firstBad.empty()) continue;
