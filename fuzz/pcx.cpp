@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned sum = 0;
         for (long i = 0; i < long(block->width) * block->height; ++i) sum += block->pixels[i];
         PutBlock(-block->width / 2, -block->height / 2, block, palette, sum & 1);
-        delete[] block->pixels;
-        delete block;
+        FreeBlock(block);
     }
     std::free(copy);
     return 0;

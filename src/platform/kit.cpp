@@ -337,6 +337,19 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
 // far from overflow.
 constexpr int MaxBlockSide = 4096;
 
+void FreeBlock(SpriteBlock* block) {
+    if (block == nullptr) return;
+    if (BlockDrawCache* cache = block->drawCache) {
+        delete[] cache->rowFirst;
+        delete[] cache->runs;
+        delete[] cache->runHasBlack;
+        delete[] cache->colours;
+        delete cache;
+    }
+    delete[] block->pixels;
+    delete block;
+}
+
 SpriteBlock* NewBlock(int width, int height) {
     if (width <= 0 || height <= 0 || width > MaxBlockSide || height > MaxBlockSide) return nullptr;
     SpriteBlock* block = new (std::nothrow) SpriteBlock;

@@ -64,6 +64,9 @@ SpriteBlock* LoadPcx(const char* name, PaletteEntries palette);
 // Decodes a PCX held in memory. reason (if given) says why it was refused.
 SpriteBlock* DecodePcx(const uint8_t* data, std::size_t size, PaletteEntries palette, const char** reason);
 SpriteBlock* NewBlock(int width, int height);
+// The game keeps every block for the whole run; tools, tests and fuzzers that
+// decode pictures into locals give them back here, draw cache and all.
+void FreeBlock(SpriteBlock* block);
 // Copies the inclusive rectangle (x1, y1)-(x2, y2) of source to (x, y) of target,
 // clipped to both blocks. A missing block copies nothing.
 void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int x, int y, SpriteBlock* target);
