@@ -1,6 +1,7 @@
 // The SDL2 backend: one window showing the 640 x 480 page through a streaming
 // RGB565 texture, integer-scaled; the keyboard read as DirectInput codes; the
-// kit's 60 Hz timer thread.
+// kit's 60 Hz timer thread. The window's own keys live here too and never
+// reach the game: F12 saves a screenshot.
 #include <SDL.h>
 
 #include <time.h>
@@ -18,7 +19,9 @@
 
 #include "platform/backend_ops.h"
 #include "platform/backend_sdl.h"
+#include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/png.h"
 #include "platform/sound.h"
 
 static SDL_Window* window;
@@ -88,6 +91,91 @@ int DirectInputCode(int sdlScancode) {
     return scancodeToCode[sdlScancode];
 }
 
+// The window's own keys. A press of one belongs to the window from its key
+// down to its key up, repeats included, so a key still held after the window
+// acted on it does not turn up in the game's keys either. Two records of the
+// held presses: one follows the events as SDL takes them in (for the key
+// table read right after), the other as the shell takes them out of the queue.
+struct WindowKeyPresses {
+    bool held[SDL_NUM_SCANCODES];
+};
+static WindowKeyPresses pressesTakenIn;
+static WindowKeyPresses pressesTakenOut;
+
+static bool IsWindowKeyDown(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
+
+// True when the event is part of a window key's press; notes its start and end.
+static bool WindowKeyEvent(WindowKeyPresses* presses, const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Scancode scancode = e.key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+    if (e.type == SDL_KEYUP) {
+        const bool held = presses->held[scancode];
+        presses->held[scancode] = false;
+        return held;
+    }
+    if (presses->held[scancode]) return true;
+    if (e.key.repeat != 0 || !IsWindowKeyDown(e.key)) return false;
+    presses->held[scancode] = true;
+    return true;
+}
+
+// Runs for every event as SDL takes it in, inside SDL_PumpEvents.
+static int NoteWindowKeys(void*, SDL_Event* e) {
+    WindowKeyEvent(&pressesTakenIn, *e);
+    return 0;
+}
+
+// The page last shown, for F12.
+static const uint16_t* shownPage;
+
+// F12: the shown page as a new PNG in the user's screenshot folder, named by
+// the local date and time. The path goes to stdout; a failure to stderr, and
+// the game goes on either way.
+static void SaveScreenshot() {
+    if (shownPage == nullptr) return;
+    const time_t now = time(nullptr);
+    tm local{};
+    char stem[64];
+    if (localtime_r(&now, &local) == nullptr || strftime(stem, sizeof stem, "droidmaze-%Y-%m-%d-%H%M%S", &local) == 0)
+        std::snprintf(stem, sizeof stem, "droidmaze-%lld", static_cast<long long>(now));
+    char path[sizeof UserFolder + 128];
+    char error[sizeof path + 128];
+    std::FILE* file = CreateUserFile("screenshots", stem, "png", path, sizeof path, error, sizeof error);
+    if (file == nullptr) {
+        std::fprintf(stderr, "droidmaze: no screenshot: %s\n", error);
+        return;
+    }
+    const bool written = WritePagePngTo(file, shownPage);
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "droidmaze: cannot write screenshot %s\n", path);
+        std::remove(path);
+        return;
+    }
+    std::printf("%s\n", path);
+    std::fflush(stdout);
+}
+
+// Acts on a window key's press as the shell takes it out of the queue; true
+// when the event was the window's and is not the game's.
+static bool HandleWindowKey(const SDL_Event& e) {
+    const bool first = e.type == SDL_KEYDOWN && e.key.repeat == 0 && IsWindowKeyDown(e.key);
+    if (!WindowKeyEvent(&pressesTakenOut, e)) return false;
+    if (first && e.key.keysym.scancode == SDL_SCANCODE_F12) SaveScreenshot();
+    return true;
+}
+
+void KeysFromKeyboardState(const uint8_t* state, int count, uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    BuildScancodeMap();
+    if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+    for (const ScancodeMapping& m : ScancodeTable) {
+        // F12 is the window's whenever it is held, its press seen or not.
+        if (m.scancode == SDL_SCANCODE_F12 || pressesTakenIn.held[m.scancode]) continue;
+        if (m.scancode < count && state[m.scancode]) keys[m.code] = 0x80;
+    }
+}
+
 static void DestroyWindowParts() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -101,6 +189,10 @@ static void DestroyWindowParts() {
 static void SdlCloseWindow() {
     DestroyWindowParts();
     if (videoStarted) {
+        SDL_DelEventWatch(NoteWindowKeys, nullptr);
+        std::memset(&pressesTakenIn, 0, sizeof pressesTakenIn);
+        std::memset(&pressesTakenOut, 0, sizeof pressesTakenOut);
+        shownPage = nullptr;
         SDL_EnableScreenSaver();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
@@ -117,6 +209,7 @@ static bool SdlOpenWindow(const WindowSettings& settings) {
         return false;
     }
     videoStarted = true;
+    SDL_AddEventWatch(NoteWindowKeys, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
     Uint32 flags = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -166,6 +259,7 @@ static bool SdlOpenWindow(const WindowSettings& settings) {
 
 // Window events the shell cares about; every other event is dropped.
 static bool TranslateEvent(const SDL_Event& e, PlatformEvent* out) {
+    if (HandleWindowKey(e)) return false;
     switch (e.type) {
         case SDL_QUIT:
             out->type = PlatformEventType::Close;
@@ -215,10 +309,7 @@ static void SdlReadKeyboard(uint8_t keys[256]) {
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
-    for (const ScancodeMapping& m : ScancodeTable) {
-        if (m.scancode < count && state[m.scancode]) keys[m.code] = 0x80;
-    }
+    KeysFromKeyboardState(state, count, keys);
 }
 
 static void SdlReadMouse(int* dx, int* dy, int* buttons) {
@@ -368,6 +459,7 @@ static void PresentIntoSurface(const uint16_t* pixels) {
 
 static void SdlPresent(const uint16_t* pixels) {
     if (pixels == nullptr || window == nullptr) return;
+    shownPage = pixels;
     if (surfacePresent) {
         PresentIntoSurface(pixels);
         return;

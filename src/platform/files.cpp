@@ -447,3 +447,53 @@ void SweepStaleTemporaryFiles() {
     }
     closedir(listing);
 }
+
+// Past this many files of one name in a second, something is wrong.
+constexpr int MaxNameSuffix = 999;
+
+std::FILE* CreateUserFile(const char* subfolder, const char* stem, const char* extension, char* path,
+                          std::size_t pathSize, char* error, std::size_t errorSize) {
+    if (error != nullptr && errorSize > 0) error[0] = 0;
+    if (path == nullptr || pathSize == 0) return nullptr;
+    path[0] = 0;
+    if (UserFolder[0] == 0) {
+        SetError(error, errorSize, "no user folder:", "neither XDG_DATA_HOME nor HOME is set", 0);
+        return nullptr;
+    }
+    char folder[PathRoom];
+    int written = std::snprintf(folder, sizeof folder, "%s/%s", UserFolder, subfolder);
+    if (written < 0 || std::size_t(written) >= sizeof folder) {
+        SetError(error, errorSize, "folder name too long:", UserFolder, 0);
+        return nullptr;
+    }
+    if (!MakeFolders(folder)) {
+        SetError(error, errorSize, "cannot create folder", folder, errno);
+        return nullptr;
+    }
+    for (int number = 1; number <= MaxNameSuffix; ++number) {
+        written = number == 1 ? std::snprintf(path, pathSize, "%s/%s.%s", folder, stem, extension)
+                              : std::snprintf(path, pathSize, "%s/%s-%d.%s", folder, stem, number, extension);
+        if (written < 0 || std::size_t(written) >= pathSize) {
+            path[0] = 0;
+            SetError(error, errorSize, "file name too long in", folder, 0);
+            return nullptr;
+        }
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            SetError(error, errorSize, "cannot create", path, errno);
+            return nullptr;
+        }
+        std::FILE* file = fdopen(fd, "wb");
+        if (file == nullptr) {
+            const int code = errno;
+            close(fd);
+            unlink(path);
+            SetError(error, errorSize, "cannot write", path, code);
+            return nullptr;
+        }
+        return file;
+    }
+    SetError(error, errorSize, "every name is taken:", path, 0);
+    return nullptr;
+}

@@ -46,3 +46,11 @@ bool WriteGameFileAtomically(const char* gameName, const void* data, std::size_t
 
 // Removes temporary files a killed save left behind in the user level folder.
 void SweepStaleTemporaryFiles();
+
+// Creates a new file STEM.EXTENSION in the user folder's subfolder (made if
+// missing), or STEM-2.EXTENSION, STEM-3.EXTENSION ... when the name is taken.
+// An existing file is never opened (O_EXCL), so two writers in the same second
+// cannot share a name. path receives the name chosen. Null, with a one-line
+// reason in error, when no file can be made.
+std::FILE* CreateUserFile(const char* subfolder, const char* stem, const char* extension, char* path,
+                          std::size_t pathSize, char* error, std::size_t errorSize);
