@@ -1,7 +1,8 @@
 // The SDL2 backend: one window showing the 640 x 480 page through a streaming
 // RGB565 texture, integer-scaled; the keyboard read as DirectInput codes; the
 // kit's 60 Hz timer thread. The window's own keys live here too and never
-// reach the game: F12 saves a screenshot.
+// reach the game: F12 saves a screenshot, Alt+Enter switches between desktop
+// full screen and a window.
 #include <SDL.h>
 
 #include <time.h>
@@ -19,6 +20,7 @@
 
 #include "platform/backend_ops.h"
 #include "platform/backend_sdl.h"
+#include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/png.h"
@@ -102,7 +104,13 @@ struct WindowKeyPresses {
 static WindowKeyPresses pressesTakenIn;
 static WindowKeyPresses pressesTakenOut;
 
-static bool IsWindowKeyDown(const SDL_KeyboardEvent& key) { return key.keysym.scancode == SDL_SCANCODE_F12; }
+static bool IsEnter(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+static bool IsWindowKeyDown(const SDL_KeyboardEvent& key) {
+    return key.keysym.scancode == SDL_SCANCODE_F12 || (IsEnter(key.keysym.scancode) && (key.keysym.mod & KMOD_ALT));
+}
 
 // True when the event is part of a window key's press; notes its start and end.
 static bool WindowKeyEvent(WindowKeyPresses* presses, const SDL_Event& e) {
@@ -120,10 +128,53 @@ static bool WindowKeyEvent(WindowKeyPresses* presses, const SDL_Event& e) {
     return true;
 }
 
+// Set when the window's size changes: the borders round the page are black
+// again at the next present.
+static bool windowResized;
+
 // Runs for every event as SDL takes it in, inside SDL_PumpEvents.
-static int NoteWindowKeys(void*, SDL_Event* e) {
+static int NoteWindowEvents(void*, SDL_Event* e) {
     WindowKeyEvent(&pressesTakenIn, *e);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized = true;
     return 0;
+}
+
+// The window's scale when it is not full screen.
+static int windowScale = 1;
+
+// The largest scale up to the one asked for whose window fits the display's
+// usable area (1 when even that does not fit).
+static int FittingScale(int wanted) {
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return wanted;
+    int scale = wanted;
+    while (scale > 1 && (PageWidth * scale > usable.w || PageHeight * scale > usable.h)) --scale;
+    return scale;
+}
+
+// Alt+Enter: desktop full screen, which keeps the desktop's video mode, or
+// back to a window of the page's scale, centred.
+static void ToggleFullScreen() {
+    if (window == nullptr) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        // The window takes the desktop's size first, as at a full-screen
+        // start, so that it covers the screen even where no window manager
+        // honours the full-screen request.
+        SDL_DisplayMode desktop;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    const int scale = FittingScale(windowScale);
+    SDL_SetWindowSize(window, PageWidth * scale, PageHeight * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 // The page last shown, for F12.
@@ -162,6 +213,7 @@ static bool HandleWindowKey(const SDL_Event& e) {
     const bool first = e.type == SDL_KEYDOWN && e.key.repeat == 0 && IsWindowKeyDown(e.key);
     if (!WindowKeyEvent(&pressesTakenOut, e)) return false;
     if (first && e.key.keysym.scancode == SDL_SCANCODE_F12) SaveScreenshot();
+    if (first && IsEnter(e.key.keysym.scancode)) ToggleFullScreen();
     return true;
 }
 
@@ -189,7 +241,7 @@ static void DestroyWindowParts() {
 static void SdlCloseWindow() {
     DestroyWindowParts();
     if (videoStarted) {
-        SDL_DelEventWatch(NoteWindowKeys, nullptr);
+        SDL_DelEventWatch(NoteWindowEvents, nullptr);
         std::memset(&pressesTakenIn, 0, sizeof pressesTakenIn);
         std::memset(&pressesTakenOut, 0, sizeof pressesTakenOut);
         shownPage = nullptr;
@@ -201,6 +253,25 @@ static void SdlCloseWindow() {
 
 static void ChoosePresentPath();
 
+// The window's icon, drawn by the asset generator. A missing or damaged file
+// leaves the desktop's default icon.
+static void SetGameIcon() {
+    constexpr std::size_t MaxIconFileBytes = 1 << 20;
+    uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+    if (!ReadGameFile("icon\\droidmaze.bmp", &bytes, &size, MaxIconFileBytes)) return;
+    static uint32_t pixels[MaxIconSide * MaxIconSide];
+    int width = 0, height = 0;
+    const bool read = ReadIconBmp(bytes, size, pixels, &width, &height);
+    delete[] bytes;
+    if (!read) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 static bool SdlOpenWindow(const WindowSettings& settings) {
     if (window != nullptr) return true;
     BuildScancodeMap();
@@ -209,9 +280,10 @@ static bool SdlOpenWindow(const WindowSettings& settings) {
         return false;
     }
     videoStarted = true;
-    SDL_AddEventWatch(NoteWindowKeys, nullptr);
+    SDL_AddEventWatch(NoteWindowEvents, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
+    windowScale = scale;
     Uint32 flags = settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     int width = PageWidth * scale;
     int height = PageHeight * scale;
@@ -240,6 +312,7 @@ static bool SdlOpenWindow(const WindowSettings& settings) {
         SdlCloseWindow();
         return false;
     }
+    SetGameIcon();
     ChoosePresentPath();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
@@ -432,7 +505,8 @@ static void PresentIntoSurface(const uint16_t* pixels) {
     const int left = (surface->w - width) / 2;
     const int top = (surface->h - height) / 2;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (surface->w != surfaceWidth || surface->h != surfaceHeight) {
+    if (surface->w != surfaceWidth || surface->h != surfaceHeight || windowResized) {
+        windowResized = false;
         SDL_FillRect(surface, nullptr, 0);
         surfaceWidth = surface->w;
         surfaceHeight = surface->h;
@@ -460,6 +534,9 @@ static void PresentIntoSurface(const uint16_t* pixels) {
 static void SdlPresent(const uint16_t* pixels) {
     if (pixels == nullptr || window == nullptr) return;
     shownPage = pixels;
+    // Nothing to see: the page is neither scaled nor sent. The game runs on
+    // as it would, only the picture waits for the window to come back.
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     if (surfacePresent) {
         PresentIntoSurface(pixels);
         return;
