@@ -81,7 +81,12 @@ inline void PlotBeamPixel(const ScreenMap& map, Point p, const SpriteBlock* imag
     if (sx > 10 && sx < 620 && sy > 10 && sy < 390) PutBlock(sx, sy, image, GamePalette, 1);
 }
 
-void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3]) {
+// The edge pixels sit around the point as the step that reached it left them.
+inline void PlotEdges(const ScreenMap& map, Point p, const Offset around[3], const SpriteBlock* image) {
+    for (int k = 0; k < 3; ++k) PlotBeamPixel(map, {p.x + around[k].x, p.y + around[k].y}, image);
+}
+
+void DrawSection(const ScreenMap& map, int32_t i, Point p, const Offset around[3]) {
     const ActorPart& shooter = Current().lower;
     const int32_t first = Play.BarrelWindow.first;
     const int32_t last = Play.BarrelWindow.last;
@@ -89,12 +94,11 @@ void DrawSection(const ScreenMap& map, int32_t i, Point p, const Point edges[3])
         (!IsPlayerShooter() || shooter.laser == LaserStates::Ready ||
          (shooter.laser > LaserStates::Ready && shooter.frame > 8))) {
         PlotBeamPixel(map, p, BarrelCentreImage);
-        for (int k = 0; k < 3; ++k) PlotBeamPixel(map, edges[k], BarrelEdgeImage);
+        PlotEdges(map, p, around, BarrelEdgeImage);
     }
     if (i > last) {
         PlotBeamPixel(map, p, BeamCentreImage);
-        if (FiringVisible(shooter))
-            for (int k = 0; k < 3; ++k) PlotBeamPixel(map, edges[k], BeamGreenImage);
+        if (FiringVisible(shooter)) PlotEdges(map, p, around, BeamGreenImage);
     }
 }
 
@@ -140,7 +144,9 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
     int32_t n = 0;
     int32_t i = 0;
     Point p = {x, y};
-    Point edges[3] = {p, p, p};
+    // Before the first step the edges lie on the point itself.
+    static constexpr Offset OnThePoint[3] = {};
+    const Offset* around = OnThePoint;
 
     if (const Octant* o = OctantOf(angle)) {
         const Direction d = DirectionTable[angle];
@@ -153,15 +159,16 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
             const int32_t incNE = 2 * minor - 2 * major;
             int32_t err = incNE;
             bool going = true;
-            // A long pass looks at the actors near it only; a probe's six
-            // moves are cheaper than the marking.
-            if (pass == 0 && limit != ProbeLimit) MarkActorsNearBeam();
+            // The first pass looks at the actors near it only. A probe's
+            // caller marks once for all eight of its directions.
+            const bool marking = pass == 0 && !ActorsNearBeamMarked();
+            if (marking) MarkActorsNearBeam();
             do {
-                if (drawing) DrawSection(map, i, p, edges);
+                if (drawing) DrawSection(map, i, p, around);
                 p.x += o->major.x;
                 p.y += o->major.y;
                 ++n;
-                const Offset* around = o->straight;
+                around = o->straight;
                 if (err >= 0) {
                     p.x += o->minor.x;
                     p.y += o->minor.y;
@@ -171,12 +178,11 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
                 } else {
                     err += incE;
                 }
-                for (int k = 0; k < 3; ++k) edges[k] = {p.x + around[k].x, p.y + around[k].y};
-                if (pass == 0) going = BeamPointTest(mode, p.x, p.y) == 0 && n < limit;
+                if (pass == 0) going = (BeamPointOpen(p.x, p.y) || BeamPointTest(mode, p.x, p.y) == 0) && n < limit;
                 else going = n < limit;
                 ++i;
             } while (going);
-            ForgetActorsNearBeam();
+            if (marking) ForgetActorsNearBeam();
             // A probe never draws, so it needs no second pass. A drawn beam
             // makes as many moves again, untested: the first pass measured
             // the way to the struck point in world pixels, but the line is
@@ -198,7 +204,11 @@ bool ProbeBlocked() {
     const ActorPart& lower = Current().lower;
     const int32_t x = lower.x + 25;
     const int32_t y = lower.y + 19;
-    for (int32_t d = 0; d < 360; d += 45)
-        if (TraceBeam(BeamProbeMode, ProbeLimit, x, y, d) < ProbeLimit) return true;
-    return false;
+    // No actor moves while the probes run, so one marking serves them all.
+    MarkActorsNearBeam();
+    bool blocked = false;
+    for (int32_t d = 0; d < 360 && !blocked; d += 45)
+        blocked = TraceBeam(BeamProbeMode, ProbeLimit, x, y, d) < ProbeLimit;
+    ForgetActorsNearBeam();
+    return blocked;
 }

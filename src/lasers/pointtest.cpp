@@ -9,7 +9,6 @@
 #include "lasers/pointtest.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "actors/actors.h"
 #include "actors/robots.h"
@@ -143,6 +142,55 @@ inline bool InEastBand(int32_t bx) {
     return west + CellSize < bx && bx < west + CellSize + 5;
 }
 
+// What the maze does to a beam at one point, before anything happens: it
+// passes, it stops with no contact, it stops at a wall (which one, for the
+// panel), or it reaches the transporter.
+enum class Terrain : uint8_t { Pass, Stop, Wall, Port };
+struct TerrainVerdict {
+    Terrain what;
+    int8_t selection;  // for Wall
+};
+
+TerrainVerdict JudgeTerrain(int32_t bx, int32_t by) {
+    // Solid blocks and the transporter are felt one pixel early on the
+    // diagonals: the cells up-left and down-right of the point count too.
+    const uint32_t here = KindAt(bx, by);
+    const uint32_t downRight = KindAt(bx + 1, by + 1);
+    const uint32_t upLeft = KindAt(bx - 1, by - 1);
+    if (here == SolidBlock || downRight == SolidBlock || upLeft == SolidBlock)
+        return {Terrain::Wall, SelectionCodes::SolidBlock};
+    constexpr uint32_t PortBits = Transporter;
+    if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits || (upLeft & PortBits) == PortBits)
+        return {Terrain::Port, 0};
+
+    // The point is inside the grid from here on (its own cell is not solid).
+    const uint32_t west = KindAt(bx - 2, by);
+    const int32_t ox = bx % CellSize;
+    const int32_t oy = by % CellSize;
+    const auto wall = [](bool stops, int8_t selection) {
+        return stops ? TerrainVerdict{Terrain::Wall, selection} : TerrainVerdict{Terrain::Pass, 0};
+    };
+    if (west == WallEast) {
+        if (InEastBand(bx)) return {Terrain::Stop, 0};
+        return wall(ox - 9 >= std::abs(oy - 10), SelectionCodes::EastWall);
+    }
+    switch (here) {
+        case WallWest: return wall(11 - ox >= std::abs(oy - 10), SelectionCodes::WestWall);
+        case WallNorth: return wall(11 - oy >= std::abs(ox - 10), SelectionCodes::NorthWall);
+        case WallSouth: return wall(oy - 9 >= std::abs(ox - 10), SelectionCodes::SouthWall);
+        default: break;
+    }
+    if (west == CornerNorthEast) {
+        if (InEastBand(bx)) return {Terrain::Stop, 0};
+        return wall(ox + 1 >= oy, SelectionCodes::NorthEastCorner);
+    }
+    switch (here) {
+        case CornerNorthWest: return wall(ox + oy <= 21, SelectionCodes::NorthWestCorner);
+        case CornerSouthWest: return wall(ox - 1 <= oy, SelectionCodes::SouthWestCorner);
+        case CornerSouthEast: return wall(ox + oy >= 19, SelectionCodes::SouthEastCorner);
+        default: return {Terrain::Pass, 0};
+    }
+}
 }  // namespace
 
 namespace {
@@ -168,9 +216,28 @@ inline bool InHitBox(int j, int32_t bx, int32_t by) {
     return dx > box.left && dx < box.right && dy > box.top && dy < box.bottom;
 }
 
-// Bit j of a cell: actor j's hit box reaches into the cell.
+// Bit j of a cell: actor j's hit box reaches into the cell. Zero outside a
+// marking; the cells marked are listed so that forgetting clears just them.
 uint32_t NearActors[GridColumns * GridRows];
 bool NearActorsMarked;
+// A hit box is at most 10 x 20 points, so it reaches into 2 x 2 cells.
+constexpr int MaxMarkedCells = MaxActors * 4;
+uint16_t MarkedCells[MaxMarkedCells];
+int MarkedCellCount;
+
+// Which points of a cell the maze lets a beam through, one bit per point
+// (bit ox of row oy). A point's verdict depends on the kinds of its own cell
+// and of the cells around it, so a cell's mask is kept with those nine kinds
+// and made again when any of them changes (the editor, a new level).
+struct CellMask {
+    uint64_t kinds;  // the nine kinds, 4 bits each, and bit 63 once made
+    uint32_t rows[CellSize];
+};
+
+// The last cell BeamPointOpen looked at, and its mask (none while a hit box
+// reaches into it).
+int32_t OpenCell = -1;
+const CellMask* OpenCellMask;
 
 inline int64_t Clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : (v > high ? high : v); }
 
@@ -181,7 +248,7 @@ int ActorAt(int32_t bx, int32_t by) {
     if (NearActorsMarked && inWorld) {
         for (uint32_t near = NearActors[(bx / CellSize) * GridRows + by / CellSize]; near != 0; near &= near - 1) {
             const int j = __builtin_ctz(near);
-            if (InHitBox(j, bx, by)) return j;
+            if (Testable(j) && InHitBox(j, bx, by)) return j;
         }
         return -1;
     }
@@ -195,7 +262,7 @@ int ActorAt(int32_t bx, int32_t by) {
 
 void MarkActorsNearBeam() {
     static_assert(MaxActors <= 32, "one bit per actor");
-    std::memset(NearActors, 0, sizeof NearActors);
+    ForgetActorsNearBeam();
     const int count = ActorsInUse();
     for (int j = 0; j < count; ++j) {
         if (!Testable(j)) continue;
@@ -211,12 +278,63 @@ void MarkActorsNearBeam() {
         const int64_t c1 = Clamp(x1, 0, WorldWidth - 1) / CellSize, c2 = Clamp(x2, 0, WorldWidth - 1) / CellSize;
         const int64_t r1 = Clamp(y1, 0, WorldHeight - 1) / CellSize, r2 = Clamp(y2, 0, WorldHeight - 1) / CellSize;
         for (int64_t c = c1; c <= c2; ++c)
-            for (int64_t r = r1; r <= r2; ++r) NearActors[c * GridRows + r] |= uint32_t(1) << j;
+            for (int64_t r = r1; r <= r2; ++r) {
+                uint32_t& near = NearActors[c * GridRows + r];
+                if (near == 0) MarkedCells[MarkedCellCount++] = uint16_t(c * GridRows + r);
+                near |= uint32_t(1) << j;
+            }
     }
     NearActorsMarked = true;
 }
 
-void ForgetActorsNearBeam() { NearActorsMarked = false; }
+bool ActorsNearBeamMarked() { return NearActorsMarked; }
+
+void ForgetActorsNearBeam() {
+    for (int k = 0; k < MarkedCellCount; ++k) NearActors[MarkedCells[k]] = 0;
+    MarkedCellCount = 0;
+    NearActorsMarked = false;
+    OpenCell = -1;
+}
+
+static_assert(CellSize <= 32, "a mask row is one word");
+CellMask CellMasks[GridColumns * GridRows];
+
+static uint64_t KindsAround(int32_t column, int32_t row) {
+    uint64_t kinds = uint64_t(1) << 63;
+    int shift = 0;
+    for (int32_t c = column - 1; c <= column + 1; ++c)
+        for (int32_t r = row - 1; r <= row + 1; ++r, shift += 4)
+            kinds |= uint64_t(KindAt(c * CellSize, r * CellSize) >> 12) << shift;
+    return kinds;
+}
+
+static const CellMask& MaskOf(int32_t cell) {
+    const int32_t column = cell / GridRows, row = cell % GridRows;
+    CellMask& mask = CellMasks[cell];
+    const uint64_t kinds = KindsAround(column, row);
+    if (mask.kinds == kinds) return mask;
+    mask.kinds = kinds;
+    for (int32_t oy = 0; oy < CellSize; ++oy) {
+        uint32_t bits = 0;
+        for (int32_t ox = 0; ox < CellSize; ++ox)
+            if (JudgeTerrain(column * CellSize + ox, row * CellSize + oy).what == Terrain::Pass) bits |= 1u << ox;
+        mask.rows[oy] = bits;
+    }
+    return mask;
+}
+
+bool BeamPointOpen(int32_t bx, int32_t by) {
+    if (!NearActorsMarked) return false;
+    if (static_cast<uint32_t>(bx) >= static_cast<uint32_t>(WorldWidth) ||
+        static_cast<uint32_t>(by) >= static_cast<uint32_t>(WorldHeight))
+        return false;
+    const int32_t cell = (bx / CellSize) * GridRows + by / CellSize;
+    if (cell != OpenCell) {
+        OpenCell = cell;
+        OpenCellMask = NearActors[cell] == 0 ? &MaskOf(cell) : nullptr;
+    }
+    return OpenCellMask != nullptr && (OpenCellMask->rows[by % CellSize] >> (bx % CellSize) & 1) != 0;
+}
 
 uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
     const int j = ActorAt(bx, by);
@@ -226,49 +344,22 @@ uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
         return 1;
     }
 
-    // Solid blocks and the transporter are felt one pixel early on the
-    // diagonals: the cells up-left and down-right of the point count too.
-    const uint32_t here = KindAt(bx, by);
-    const uint32_t downRight = KindAt(bx + 1, by + 1);
-    const uint32_t upLeft = KindAt(bx - 1, by - 1);
-    if (here == SolidBlock || downRight == SolidBlock || upLeft == SolidBlock)
-        return StopAtWall(mode, SelectionCodes::SolidBlock);
-    constexpr uint32_t PortBits = Transporter;
-    if ((here & PortBits) == PortBits || (downRight & PortBits) == PortBits || (upLeft & PortBits) == PortBits) {
-        if (mode == BeamDrawMode) {
-            WallContact(mode);
-        } else if (IsPlayerShooter()) {
-            Play.ExitState = ExitStates::Reached;
-        }
-        if (IsPlayerShooter()) {
-            Play.SelectedObject = SelectionCodes::Transporter;
-            Play.SelectedObjectImage = TransporterImage;
-        }
-        return 1;
+    const TerrainVerdict v = JudgeTerrain(bx, by);
+    switch (v.what) {
+        case Terrain::Pass: return 0;
+        case Terrain::Stop: return 1;
+        case Terrain::Wall: return StopAtWall(mode, v.selection);
+        case Terrain::Port:
+            if (mode == BeamDrawMode) {
+                WallContact(mode);
+            } else if (IsPlayerShooter()) {
+                Play.ExitState = ExitStates::Reached;
+            }
+            if (IsPlayerShooter()) {
+                Play.SelectedObject = SelectionCodes::Transporter;
+                Play.SelectedObjectImage = TransporterImage;
+            }
+            return 1;
     }
-
-    // The point is inside the grid from here on (its own cell is not solid).
-    const uint32_t west = KindAt(bx - 2, by);
-    const int32_t ox = bx % CellSize;
-    const int32_t oy = by % CellSize;
-    if (west == WallEast) {
-        if (InEastBand(bx)) return 1;
-        return ox - 9 >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::EastWall) : 0;
-    }
-    switch (here) {
-        case WallWest: return 11 - ox >= std::abs(oy - 10) ? StopAtWall(mode, SelectionCodes::WestWall) : 0;
-        case WallNorth: return 11 - oy >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::NorthWall) : 0;
-        case WallSouth: return oy - 9 >= std::abs(ox - 10) ? StopAtWall(mode, SelectionCodes::SouthWall) : 0;
-        default: break;
-    }
-    if (west == CornerNorthEast) {
-        if (InEastBand(bx)) return 1;
-        return ox + 1 >= oy ? StopAtWall(mode, SelectionCodes::NorthEastCorner) : 0;
-    }
-    switch (here) {
-        case CornerNorthWest: return ox + oy <= 21 ? StopAtWall(mode, SelectionCodes::NorthWestCorner) : 0;
-        case CornerSouthWest: return ox - 1 <= oy ? StopAtWall(mode, SelectionCodes::SouthWestCorner) : 0;
-        case CornerSouthEast: return ox + oy >= 19 ? StopAtWall(mode, SelectionCodes::SouthEastCorner) : 0;
-        default: return 0;
-    }
+    return 0;
 }

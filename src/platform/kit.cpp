@@ -59,11 +59,12 @@ uint16_t PaletteColour(const uint8_t entry[3]) { return Rgb565(entry[0], entry[1
 void SetColour(uint16_t colour) { currentColour = colour; }
 
 // The clip window as the page allows it; false when nothing is left.
-static bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax) {
-    *xmin = std::max(Clip.xmin, 0);
-    *ymin = std::max(Clip.ymin, 0);
-    *xmax = std::min(Clip.xmax, PageWidth - 1);
-    *ymax = std::min(Clip.ymax, PageHeight - 1);
+static inline bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax) {
+    const ClipWindow clip = Clip;
+    *xmin = clip.xmin > 0 ? clip.xmin : 0;
+    *ymin = clip.ymin > 0 ? clip.ymin : 0;
+    *xmax = clip.xmax < PageWidth - 1 ? clip.xmax : PageWidth - 1;
+    *ymax = clip.ymax < PageHeight - 1 ? clip.ymax : PageHeight - 1;
     return *xmin <= *xmax && *ymin <= *ymax;
 }
 
@@ -75,8 +76,13 @@ void FillRect(int x1, int y1, int x2, int y2) {
     x2 = std::min(x2, cx2);
     y2 = std::min(y2, cy2);
     if (x1 > x2 || y1 > y2) return;
-    uint16_t* page = pages[currentPage];
-    for (int y = y1; y <= y2; ++y) std::fill_n(page + y * PageWidth + x1, x2 - x1 + 1, currentColour);
+    // One row pixel by pixel, the others as copies of it: the library's copy
+    // moves a row in wide strides where a loop of 16-bit stores would not.
+    uint16_t* first = pages[currentPage] + y1 * PageWidth + x1;
+    const std::size_t columns = std::size_t(x2 - x1 + 1);
+    std::fill_n(first, columns, currentColour);
+    for (uint16_t* row = first + PageWidth; row <= first + std::size_t(y2 - y1) * PageWidth; row += PageWidth)
+        std::memcpy(row, first, columns * sizeof(uint16_t));
 }
 
 void PutPixel(int x, int y, uint16_t colour) {
@@ -307,6 +313,14 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
     int rows = int(bottom - top + 1);
     bool transparent = mode != 0;
 
+    // A beam pixel: the commonest draw of a busy frame, by far.
+    if (block->width == 1 && block->height == 1) {
+        const uint8_t index = block->pixels[0];
+        const uint16_t colour = PaletteColour(palette[index]);
+        if (transparent && (index == 0 || colour == 0)) return;
+        pages[currentPage][top * PageWidth + left] = colour;
+        return;
+    }
     if (long(block->width) * block->height < TableThreshold) {
         const uint8_t* source = block->pixels + (top - y) * block->width + (left - x);
         uint16_t* target = pages[currentPage] + top * PageWidth + left;

@@ -7,6 +7,8 @@
 // actor may fall into several windows and is simply drawn again each time.
 #include "world/render.h"
 
+#include <algorithm>
+
 #include "actors/actors.h"
 #include "actors/palette.h"
 #include "assets/catalogue.h"
@@ -130,11 +132,53 @@ static void DrawActor(int i, bool maySelect) {
     }
 }
 
+// Which actors stand close enough to a cell for one of its windows to hold
+// them: every window asks for a cell corner (cx, cy) with x - 3 <= cx <=
+// x + 33 and y - 22 <= cy <= y + 21 from the actor's lower part (x, y).
+// Worked out once a frame for the columns and the rows in view, so that the
+// many cells far from every actor skip their passes.
+constexpr int NearSpan = 24;  // more than the 16 columns and 20 rows in view
+struct NearActors {
+    int32_t firstColumn, firstRow;
+    uint32_t column[NearSpan], row[NearSpan];
+};
+static NearActors Near;
+
+static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Sets bit i in masks[first - origin .. last - origin], cut to the span.
+static void MarkSpan(uint32_t* masks, int32_t origin, int64_t first, int64_t last, int i) {
+    for (int64_t k = std::max<int64_t>(first - origin, 0); k <= std::min<int64_t>(last - origin, NearSpan - 1); ++k)
+        masks[k] |= uint32_t(1) << i;
+}
+
+static void FindActorsNear(int32_t firstColumn, int32_t firstRow) {
+    static_assert(MaxActors <= 32, "one bit per actor");
+    Near.firstColumn = firstColumn;
+    Near.firstRow = firstRow;
+    for (int k = 0; k < NearSpan; ++k) Near.column[k] = Near.row[k] = 0;
+    const int count = ActorsInUse();
+    for (int i = 0; i < count; ++i) {
+        const ActorPart& L = Play.ActorTable[i].lower;
+        MarkSpan(Near.column, firstColumn, FloorDiv(int64_t(L.x) - 3, CellSize), FloorDiv(int64_t(L.x) + 33, CellSize),
+                 i);
+        MarkSpan(Near.row, firstRow, FloorDiv(int64_t(L.y) - 22, CellSize), FloorDiv(int64_t(L.y) + 21, CellSize), i);
+    }
+}
+
+static uint32_t ActorsNearCell(int32_t c, int32_t r) {
+    const int32_t k = c - Near.firstColumn, l = r - Near.firstRow;
+    if (k < 0 || k >= NearSpan || l < 0 || l >= NearSpan) return ~uint32_t(0);
+    return Near.column[k] & Near.row[l];
+}
+
 static void ActorPass(Window window, int32_t cx, int32_t cy, bool maySelect = true) {
+    const uint32_t near = ActorsNearCell(cx / CellSize, cy / CellSize);
+    if (near == 0) return;
     const int count = ActorsInUse();
     for (int k = 0; k < count; ++k) {
         const int i = Play.DrawOrder[k];
-        if (i < 0 || i >= count) continue;
+        if (i < 0 || i >= count || (near >> i & 1) == 0) continue;
         const ActorPart& L = Play.ActorTable[i].lower;
         if (InWindow(window, L.x, L.y, cx, cy)) DrawActor(i, maySelect);
     }
@@ -235,6 +279,7 @@ static void DrawCell(int c, int r) {
 
 void RenderWorld() {
     if (Play.ExitState == ExitStates::WarpingOut) WarpOutGlow();
+    FindActorsNear(Play.CameraX / CellSize + 1, Play.CameraY / CellSize + 1);
     for (int32_t r = Play.CameraY / CellSize + 1; r < (Play.CameraY + 400) / CellSize; ++r)
         for (int32_t c = Play.CameraX / CellSize + 1; c < (Play.CameraX + 320) / CellSize; ++c) DrawCell(c, r);
 }

@@ -610,3 +610,62 @@ TEST_F(PointTest, WallSelectionCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quick answer a trace uses for its points must never differ from the
+// full test: every point it lets through is one the full test lets through
+// with no effect at all. Checked over every point of a maze holding every
+// cell code, with actors about, around the grid's edge too.
+TEST_F(PointTest, QuickAnswerAgreesWithTheFullTest) {
+    std::srand(7);
+    for (int c = 0; c < GridColumns; ++c)
+        for (int r = 0; r < GridRows; ++r) SetCell(c, r, std::rand() % 3 == 0 ? uint32_t(std::rand() % 16) << 12 : Empty);
+    for (int c = 10; c < 15; ++c)
+        for (int r = 10; r < 15; ++r) SetCell(c, r, Empty);  // a room of open floor
+    PlaceActor(0, 250, 250);
+    PlaceActor(1, 600, 300);
+    PlaceActor(2, 305, 211);
+    Play.CurrentActor = 1;
+    Play.ActorTable[1].lower.laser = LaserStates::Ready;
+    MarkActorsNearBeam();
+    int open = 0;
+    for (int by = -3; by < GridRows * CellSize + 3; ++by)
+        for (int bx = -3; bx < GridColumns * CellSize + 3; ++bx) {
+            if (!BeamPointOpen(bx, by)) continue;
+            ++open;
+            const PlayState before = Play;
+            ASSERT_EQ(BeamPointTest(BeamProbeMode, bx, by), 0) << bx << "," << by;
+            ASSERT_EQ(std::memcmp(&before, &Play, sizeof Play), 0) << bx << "," << by;
+        }
+    ForgetActorsNearBeam();
+    EXPECT_GT(open, 25 * 400) << "the open room's cells at least";
+    // Outside a marking there is no quick answer.
+    EXPECT_FALSE(BeamPointOpen(12 * CellSize + 5, 12 * CellSize + 5));
+}
+
+TEST_F(PointTest, QuickAnswerFollowsTheMazeAndTheActors) {
+    PlayerFarAway();
+    Play.CurrentActor = 1;
+    PlaceActor(1, 100, 100);
+    const int x = 20 * CellSize + 10, y = 10 * CellSize + 10;
+    MarkActorsNearBeam();
+    EXPECT_TRUE(BeamPointOpen(x, y));
+    ForgetActorsNearBeam();
+    // A wall painted in by the editor closes the cell next time.
+    SetCell(20, 10, SolidBlock);
+    MarkActorsNearBeam();
+    EXPECT_FALSE(BeamPointOpen(x, y));
+    ForgetActorsNearBeam();
+    SetCell(20, 10, Empty);
+    // So does a robot standing there, until it is destroyed.
+    PlaceActor(2, x, y);
+    MarkActorsNearBeam();
+    EXPECT_FALSE(BeamPointOpen(x, y));
+    EXPECT_EQ(BeamPointTest(BeamProbeMode, x, y), 1);
+    Play.ActorTable[2].lower.state = ActorStates::Destroyed;
+    EXPECT_EQ(BeamPointTest(BeamProbeMode, x, y), 0) << "a wreck no longer stops beams, marked or not";
+    ForgetActorsNearBeam();
+}
+
+}  // namespace
