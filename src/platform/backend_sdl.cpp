@@ -2,7 +2,7 @@
 // RGB565 texture, integer-scaled; the keyboard read as DirectInput codes; the
 // kit's 60 Hz timer thread. The window's own keys live here too and never
 // reach the game: F12 saves a screenshot, Alt+Enter switches between desktop
-// full screen and a window.
+// full screen and a window. Game controllers drive the game's own keys.
 #include <SDL.h>
 
 #include <time.h>
@@ -22,6 +22,7 @@
 #include "platform/backend_sdl.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/kit.h"
 #include "platform/png.h"
 #include "platform/sound.h"
@@ -131,11 +132,17 @@ static bool WindowKeyEvent(WindowKeyPresses* presses, const SDL_Event& e) {
 // Set when the window's size changes: the borders round the page are black
 // again at the next present.
 static bool windowResized;
+// Set when a pad comes or goes: the list of pads is brought up to date at the
+// next read of the keys.
+static bool padsChanged;
 
 // Runs for every event as SDL takes it in, inside SDL_PumpEvents.
 static int NoteWindowEvents(void*, SDL_Event* e) {
     WindowKeyEvent(&pressesTakenIn, *e);
     if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized = true;
+    if (e->type == SDL_CONTROLLERDEVICEADDED || e->type == SDL_CONTROLLERDEVICEREMOVED ||
+        e->type == SDL_JOYDEVICEADDED || e->type == SDL_JOYDEVICEREMOVED)
+        padsChanged = true;
     return 0;
 }
 
@@ -217,7 +224,116 @@ static bool HandleWindowKey(const SDL_Event& e) {
     return true;
 }
 
-void KeysFromKeyboardState(const uint8_t* state, int count, uint8_t keys[256]) {
+// Game controllers: any pad SDL's controller database knows, opened when it
+// comes (before or during play) and closed when it goes. A pad's buttons and
+// left stick are the game's keys, held while the key or any pad's button
+// for it is held, so a recording keeps them as keys.
+struct PadButtonKey {
+    SDL_GameControllerButton button;
+    uint8_t key;
+};
+static const PadButtonKey PadButtonKeys[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
+    {SDL_CONTROLLER_BUTTON_A, KeySpace},
+    {SDL_CONTROLLER_BUTTON_X, KeyLeftCtrl},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyLeftCtrl},
+    {SDL_CONTROLLER_BUTTON_START, KeyEscape},
+    {SDL_CONTROLLER_BUTTON_B, KeyReturn},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyP},
+};
+
+// The left stick reads as one of eight directions, 45 degrees each, once it
+// leaves the round dead zone in the middle.
+constexpr int64_t StickDeadZone = 8000;
+
+static void AddStickKeys(int x, int y, uint8_t keys[256]) {
+    const int64_t across = x, down = y;
+    if (across * across + down * down <= StickDeadZone * StickDeadZone) return;
+    // A side counts within 67.5 degrees of its direction: tan 22.5 = 0.414.
+    const int64_t ax = across < 0 ? -across : across, ay = down < 0 ? -down : down;
+    if (ax * 1000 > ay * 414) keys[across > 0 ? KeyRight : KeyLeft] = 0x80;
+    if (ay * 1000 > ax * 414) keys[down > 0 ? KeyDown : KeyUp] = 0x80;
+}
+
+void AddPadKeys(const uint8_t* buttons, int count, int stickX, int stickY, uint8_t keys[256]) {
+    for (const PadButtonKey& m : PadButtonKeys)
+        if (m.button < count && buttons[m.button]) keys[m.key] = 0x80;
+    AddStickKeys(stickX, stickY, keys);
+}
+
+static int PadKeyOfButton(int button) {
+    for (const PadButtonKey& m : PadButtonKeys)
+        if (m.button == button) return m.key;
+    return 0;
+}
+
+constexpr int MaxPads = 8;
+static SDL_GameController* pads[MaxPads];
+static bool padsStarted;
+
+static void ClosePads() {
+    for (SDL_GameController*& pad : pads) {
+        if (pad != nullptr) SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+}
+
+static bool PadIsOpen(SDL_JoystickID id) {
+    for (SDL_GameController* pad : pads)
+        if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return true;
+    return false;
+}
+
+static void OpenAndClosePads() {
+    padsChanged = false;
+    for (SDL_GameController*& pad : pads) {
+        if (pad == nullptr || SDL_GameControllerGetAttached(pad)) continue;
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    const int devices = SDL_NumJoysticks();
+    for (int device = 0; device < devices; ++device) {
+        if (!SDL_IsGameController(device) || PadIsOpen(SDL_JoystickGetDeviceInstanceID(device))) continue;
+        for (SDL_GameController*& pad : pads) {
+            if (pad != nullptr) continue;
+            pad = SDL_GameControllerOpen(device);
+            break;
+        }
+    }
+}
+
+static void AddPadsKeys(uint8_t keys[256]) {
+    if (!padsStarted) return;
+    if (padsChanged) OpenAndClosePads();
+    for (SDL_GameController* pad : pads) {
+        if (pad == nullptr) continue;
+        uint8_t buttons[SDL_CONTROLLER_BUTTON_MAX];
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            buttons[b] = SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b));
+        AddPadKeys(buttons, SDL_CONTROLLER_BUTTON_MAX, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                   SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY), keys);
+    }
+}
+
+static void StartPads() {
+    // The game stands still while its window is in the background; reading
+    // the pads meanwhile keeps their buttons true to the hardware when the
+    // window comes back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    padsChanged = true;
+}
+
+static void StopPads() {
+    ClosePads();
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted = false;
+}
+
+void GameKeysFrom(const uint8_t* state, int count, uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     BuildScancodeMap();
     if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
@@ -226,6 +342,7 @@ void KeysFromKeyboardState(const uint8_t* state, int count, uint8_t keys[256]) {
         if (m.scancode == SDL_SCANCODE_F12 || pressesTakenIn.held[m.scancode]) continue;
         if (m.scancode < count && state[m.scancode]) keys[m.code] = 0x80;
     }
+    AddPadsKeys(keys);
 }
 
 static void DestroyWindowParts() {
@@ -241,6 +358,7 @@ static void DestroyWindowParts() {
 static void SdlCloseWindow() {
     DestroyWindowParts();
     if (videoStarted) {
+        StopPads();
         SDL_DelEventWatch(NoteWindowEvents, nullptr);
         std::memset(&pressesTakenIn, 0, sizeof pressesTakenIn);
         std::memset(&pressesTakenOut, 0, sizeof pressesTakenOut);
@@ -281,6 +399,7 @@ static bool SdlOpenWindow(const WindowSettings& settings) {
     }
     videoStarted = true;
     SDL_AddEventWatch(NoteWindowEvents, nullptr);
+    StartPads();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int scale = settings.scale < 1 ? 1 : settings.scale > 8 ? 8 : settings.scale;
     windowScale = scale;
@@ -342,6 +461,11 @@ static bool TranslateEvent(const SDL_Event& e, PlatformEvent* out) {
             out->type = PlatformEventType::KeyDown;
             out->code = DirectInputCode(e.key.keysym.scancode);
             return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            // A pad's button is a key press too, for the waits on any key.
+            out->type = PlatformEventType::KeyDown;
+            out->code = PadKeyOfButton(e.cbutton.button);
+            return out->code != 0;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -382,7 +506,7 @@ static void SdlReadKeyboard(uint8_t keys[256]) {
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    KeysFromKeyboardState(state, count, keys);
+    GameKeysFrom(state, count, keys);
 }
 
 static void SdlReadMouse(int* dx, int* dy, int* buttons) {

@@ -7,5 +7,11 @@
 int DirectInputCode(int sdlScancode);
 
 // The game's key table from SDL's keyboard state (count scancodes), less the
-// keys the window keeps for itself while their press lasts.
-void KeysFromKeyboardState(const uint8_t* state, int count, uint8_t keys[256]);
+// keys the window keeps for itself while their press lasts, and the keys of
+// the pads' buttons and sticks held now.
+void GameKeysFrom(const uint8_t* state, int count, uint8_t keys[256]);
+
+// Adds one pad's keys to a key table: buttons[b] non-zero while SDL's game
+// controller button b is held (count of them), and the left stick's position
+// (-32768..32767, y growing downwards).
+void AddPadKeys(const uint8_t* buttons, int count, int stickX, int stickY, uint8_t keys[256]);

@@ -72,7 +72,7 @@ protected:
         uint8_t state[SDL_NUM_SCANCODES] = {};
         for (SDL_Scancode s : held) state[s] = 1;
         uint8_t keys[256];
-        KeysFromKeyboardState(state, SDL_NUM_SCANCODES, keys);
+        GameKeysFrom(state, SDL_NUM_SCANCODES, keys);
         std::vector<int> codes;
         for (int i = 0; i < 256; ++i)
             if (keys[i] != 0) codes.push_back(i);
