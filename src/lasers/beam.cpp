@@ -75,30 +75,67 @@ ScreenMap MakeScreenMap(const ActorPart& shooter) {
     return {2 * (cx - Play.CameraX) - cx, 2 * (cy - Play.CameraY) - cy - 40};
 }
 
-inline void PlotBeamPixel(const ScreenMap& map, Point p, const SpriteBlock* image) {
+// A beam pixel's picture as it will come out: the palette does not change
+// during a trace, so its one pixel is looked up once. A picture of other
+// sizes is drawn as it is.
+struct Pen {
+    const SpriteBlock* image;
+    bool single;   // a 1 x 1 picture, drawn as its colour
+    bool visible;  // its index is not 0 and its colour not black
+    uint16_t colour;
+};
+
+Pen PenFor(const SpriteBlock* image) {
+    Pen pen = {image, false, false, 0};
+    if (image == nullptr || image->pixels == nullptr || image->width != 1 || image->height != 1) return pen;
+    const uint8_t index = image->pixels[0];
+    pen.single = true;
+    pen.colour = PaletteColour(GamePalette[index]);
+    pen.visible = index != 0 && pen.colour != 0;
+    return pen;
+}
+
+inline void PlotBeamPixel(const ScreenMap& map, Point p, const Pen& pen) {
     const int32_t sx = map.baseX + p.x;
     const int32_t sy = map.baseY + p.y;
-    if (sx > 10 && sx < 620 && sy > 10 && sy < 390) PutBlock(sx, sy, image, GamePalette, 1);
+    if (sx <= 10 || sx >= 620 || sy <= 10 || sy >= 390) return;
+    if (!pen.single) PutBlock(sx, sy, pen.image, GamePalette, 1);
+    else if (pen.visible) PutPixel(sx, sy, pen.colour);
 }
 
 // The edge pixels sit around the point as the step that reached it left them.
-inline void PlotEdges(const ScreenMap& map, Point p, const Offset around[3], const SpriteBlock* image) {
-    for (int k = 0; k < 3; ++k) PlotBeamPixel(map, {p.x + around[k].x, p.y + around[k].y}, image);
+inline void PlotEdges(const ScreenMap& map, Point p, const Offset around[3], const Pen& pen) {
+    for (int k = 0; k < 3; ++k) PlotBeamPixel(map, {p.x + around[k].x, p.y + around[k].y}, pen);
 }
 
-void DrawSection(const ScreenMap& map, int32_t i, Point p, const Offset around[3]) {
-    const ActorPart& shooter = Current().lower;
-    const int32_t first = Play.BarrelWindow.first;
-    const int32_t last = Play.BarrelWindow.last;
-    if (i >= first && i <= last &&
-        (!IsPlayerShooter() || shooter.laser == LaserStates::Ready ||
-         (shooter.laser > LaserStates::Ready && shooter.frame > 8))) {
-        PlotBeamPixel(map, p, BarrelCentreImage);
-        PlotEdges(map, p, around, BarrelEdgeImage);
+// What a section of the line shows, from the shooter's laser as it stands.
+// Only a point test changes that, so it is looked at again after each one.
+struct SectionLook {
+    int32_t first, last;  // the barrel's steps
+    bool barrel;          // the barrel is drawn
+    bool firing;          // the green edges of a firing beam are drawn
+};
+
+SectionLook LookOf(const ActorPart& shooter) {
+    return {Play.BarrelWindow.first, Play.BarrelWindow.last,
+            !IsPlayerShooter() || shooter.laser == LaserStates::Ready ||
+                (shooter.laser > LaserStates::Ready && shooter.frame > 8),
+            FiringVisible(shooter)};
+}
+
+struct Pens {
+    Pen barrelCentre, barrelEdge, centre, green;
+};
+
+void DrawSection(const ScreenMap& map, const Pens& pens, const SectionLook& look, int32_t i, Point p,
+                 const Offset around[3]) {
+    if (i >= look.first && i <= look.last && look.barrel) {
+        PlotBeamPixel(map, p, pens.barrelCentre);
+        PlotEdges(map, p, around, pens.barrelEdge);
     }
-    if (i > last) {
-        PlotBeamPixel(map, p, BeamCentreImage);
-        if (FiringVisible(shooter)) PlotEdges(map, p, around, BeamGreenImage);
+    if (i > look.last) {
+        PlotBeamPixel(map, p, pens.centre);
+        if (look.firing) PlotEdges(map, p, around, pens.green);
     }
 }
 
@@ -140,6 +177,9 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
     }
     const bool drawing = mode == BeamDrawMode;
     const ScreenMap map = MakeScreenMap(shooter);
+    const Pens pens = {PenFor(BarrelCentreImage), PenFor(BarrelEdgeImage), PenFor(BeamCentreImage),
+                       PenFor(BeamGreenImage)};
+    SectionLook look = LookOf(shooter);
 
     int32_t n = 0;
     int32_t i = 0;
@@ -163,8 +203,9 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
             // caller marks once for all eight of its directions.
             const bool marking = pass == 0 && !ActorsNearBeamMarked();
             if (marking) MarkActorsNearBeam();
+            OpenStretch stretch = OpenStretchAt(p.x, p.y);
             do {
-                if (drawing) DrawSection(map, i, p, around);
+                if (drawing) DrawSection(map, pens, look, i, p, around);
                 p.x += o->major.x;
                 p.y += o->major.y;
                 ++n;
@@ -178,8 +219,15 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
                 } else {
                     err += incE;
                 }
-                if (pass == 0) going = (BeamPointOpen(p.x, p.y) || BeamPointTest(mode, p.x, p.y) == 0) && n < limit;
-                else going = n < limit;
+                bool passes = true;
+                if (pass == 0) {
+                    if (!InStretch(stretch, p.x, p.y)) stretch = OpenStretchAt(p.x, p.y);
+                    if (!InStretch(stretch, p.x, p.y) || !StretchLetsPass(stretch, p.x, p.y)) {
+                        passes = BeamPointTest(mode, p.x, p.y) == 0;
+                        look = LookOf(shooter);
+                    }
+                }
+                going = passes && n < limit;
                 ++i;
             } while (going);
             if (marking) ForgetActorsNearBeam();
@@ -204,8 +252,9 @@ bool ProbeBlocked() {
     const ActorPart& lower = Current().lower;
     const int32_t x = lower.x + 25;
     const int32_t y = lower.y + 19;
-    // No actor moves while the probes run, so one marking serves them all.
-    MarkActorsNearBeam();
+    // No actor moves while the probes run, so one marking serves them all;
+    // a probe's points stay within its six moves of the start.
+    MarkActorsNear(x - ProbeLimit, y - ProbeLimit, x + ProbeLimit, y + ProbeLimit);
     bool blocked = false;
     for (int32_t d = 0; d < 360 && !blocked; d += 45)
         blocked = TraceBeam(BeamProbeMode, ProbeLimit, x, y, d) < ProbeLimit;

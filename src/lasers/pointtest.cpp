@@ -8,6 +8,7 @@
 // actors with two range checks each and four cell reads.
 #include "lasers/pointtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "actors/actors.h"
@@ -234,18 +235,21 @@ struct CellMask {
     uint32_t rows[CellSize];
 };
 
-// The last cell BeamPointOpen looked at, and its mask (none while a hit box
-// reaches into it).
-int32_t OpenCell = -1;
-const CellMask* OpenCellMask;
+// The part of the world the marking covers; points outside it take the
+// full test.
+struct Area {
+    int32_t left, top, right, bottom;  // inclusive
+};
+Area MarkedArea;
 
-inline int64_t Clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : (v > high ? high : v); }
+inline bool InMarkedArea(int32_t bx, int32_t by) {
+    return NearActorsMarked && bx >= MarkedArea.left && bx <= MarkedArea.right && by >= MarkedArea.top &&
+           by <= MarkedArea.bottom;
+}
 
 // The first actor, in table order, whose hit box holds the point; -1 if none.
 int ActorAt(int32_t bx, int32_t by) {
-    const bool inWorld = static_cast<uint32_t>(bx) < static_cast<uint32_t>(WorldWidth) &&
-                         static_cast<uint32_t>(by) < static_cast<uint32_t>(WorldHeight);
-    if (NearActorsMarked && inWorld) {
+    if (InMarkedArea(bx, by)) {
         for (uint32_t near = NearActors[(bx / CellSize) * GridRows + by / CellSize]; near != 0; near &= near - 1) {
             const int j = __builtin_ctz(near);
             if (Testable(j) && InHitBox(j, bx, by)) return j;
@@ -260,9 +264,17 @@ int ActorAt(int32_t bx, int32_t by) {
 
 }  // namespace
 
-void MarkActorsNearBeam() {
+void MarkActorsNearBeam() { MarkActorsNear(0, 0, WorldWidth - 1, WorldHeight - 1); }
+
+void MarkActorsNear(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     static_assert(MaxActors <= 32, "one bit per actor");
     ForgetActorsNearBeam();
+    // Cut to the world: points outside it take the full test.
+    MarkedArea = {std::max(left, 0), std::max(top, 0), std::min(right, WorldWidth - 1),
+                  std::min(bottom, WorldHeight - 1)};
+    const Area& area = MarkedArea;
+    NearActorsMarked = true;
+    if (area.left > area.right || area.top > area.bottom) return;
     const int count = ActorsInUse();
     for (int j = 0; j < count; ++j) {
         if (!Testable(j)) continue;
@@ -270,13 +282,14 @@ void MarkActorsNearBeam() {
         const HitBox& box = j == 0 ? PlayerBox : RobotBox;
         const int64_t cx = static_cast<int64_t>(t.x) + CentreOffsetX;
         const int64_t cy = static_cast<int64_t>(t.y) + CentreOffsetY;
-        // The points inside the box, cut to the world: points outside the
-        // world take the full test.
-        const int64_t x1 = cx + box.left + 1, x2 = cx + box.right - 1;
-        const int64_t y1 = cy + box.top + 1, y2 = cy + box.bottom - 1;
-        if (x2 < 0 || y2 < 0 || x1 >= WorldWidth || y1 >= WorldHeight) continue;
-        const int64_t c1 = Clamp(x1, 0, WorldWidth - 1) / CellSize, c2 = Clamp(x2, 0, WorldWidth - 1) / CellSize;
-        const int64_t r1 = Clamp(y1, 0, WorldHeight - 1) / CellSize, r2 = Clamp(y2, 0, WorldHeight - 1) / CellSize;
+        // The points inside the box, cut to the area.
+        const int64_t x1 = std::max<int64_t>(cx + box.left + 1, area.left);
+        const int64_t x2 = std::min<int64_t>(cx + box.right - 1, area.right);
+        const int64_t y1 = std::max<int64_t>(cy + box.top + 1, area.top);
+        const int64_t y2 = std::min<int64_t>(cy + box.bottom - 1, area.bottom);
+        if (x1 > x2 || y1 > y2) continue;
+        const int64_t c1 = x1 / CellSize, c2 = x2 / CellSize;
+        const int64_t r1 = y1 / CellSize, r2 = y2 / CellSize;
         for (int64_t c = c1; c <= c2; ++c)
             for (int64_t r = r1; r <= r2; ++r) {
                 uint32_t& near = NearActors[c * GridRows + r];
@@ -284,7 +297,6 @@ void MarkActorsNearBeam() {
                 near |= uint32_t(1) << j;
             }
     }
-    NearActorsMarked = true;
 }
 
 bool ActorsNearBeamMarked() { return NearActorsMarked; }
@@ -293,7 +305,6 @@ void ForgetActorsNearBeam() {
     for (int k = 0; k < MarkedCellCount; ++k) NearActors[MarkedCells[k]] = 0;
     MarkedCellCount = 0;
     NearActorsMarked = false;
-    OpenCell = -1;
 }
 
 static_assert(CellSize <= 32, "a mask row is one word");
@@ -323,17 +334,19 @@ static const CellMask& MaskOf(int32_t cell) {
     return mask;
 }
 
-bool BeamPointOpen(int32_t bx, int32_t by) {
-    if (!NearActorsMarked) return false;
-    if (static_cast<uint32_t>(bx) >= static_cast<uint32_t>(WorldWidth) ||
-        static_cast<uint32_t>(by) >= static_cast<uint32_t>(WorldHeight))
-        return false;
-    const int32_t cell = (bx / CellSize) * GridRows + by / CellSize;
-    if (cell != OpenCell) {
-        OpenCell = cell;
-        OpenCellMask = NearActors[cell] == 0 ? &MaskOf(cell) : nullptr;
-    }
-    return OpenCellMask != nullptr && (OpenCellMask->rows[by % CellSize] >> (bx % CellSize) & 1) != 0;
+OpenStretch OpenStretchAt(int32_t bx, int32_t by) {
+    if (!InMarkedArea(bx, by)) return {1, 1, 0, 0, 0, 0, nullptr};
+    const int32_t column = bx / CellSize, row = by / CellSize;
+    const int32_t cell = column * GridRows + row;
+    const int32_t x = column * CellSize, y = row * CellSize;
+    const uint32_t* rows = NearActors[cell] == 0 ? MaskOf(cell).rows : nullptr;
+    return {std::max(x, MarkedArea.left),
+            std::max(y, MarkedArea.top),
+            std::min(x + CellSize - 1, MarkedArea.right),
+            std::min(y + CellSize - 1, MarkedArea.bottom),
+            x,
+            y,
+            rows};
 }
 
 uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {

@@ -68,6 +68,14 @@ static inline bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax) {
     return *xmin <= *xmax && *ymin <= *ymax;
 }
 
+// Four pixels a store. (A row copied from a row of the colour would be
+// turned by the compiler into a "rep movsq", slower still at these sizes.)
+static inline void FillRow(uint16_t* row, int count, uint16_t colour) {
+    const uint64_t four = colour * uint64_t(0x0001000100010001);
+    for (; count >= 4; count -= 4, row += 4) std::memcpy(row, &four, sizeof four);
+    for (; count > 0; --count) *row++ = colour;
+}
+
 void FillRect(int x1, int y1, int x2, int y2) {
     int cx1, cy1, cx2, cy2;
     if (!PageClip(&cx1, &cy1, &cx2, &cy2)) return;
@@ -76,13 +84,8 @@ void FillRect(int x1, int y1, int x2, int y2) {
     x2 = std::min(x2, cx2);
     y2 = std::min(y2, cy2);
     if (x1 > x2 || y1 > y2) return;
-    // One row pixel by pixel, the others as copies of it: the library's copy
-    // moves a row in wide strides where a loop of 16-bit stores would not.
-    uint16_t* first = pages[currentPage] + y1 * PageWidth + x1;
-    const std::size_t columns = std::size_t(x2 - x1 + 1);
-    std::fill_n(first, columns, currentColour);
-    for (uint16_t* row = first + PageWidth; row <= first + std::size_t(y2 - y1) * PageWidth; row += PageWidth)
-        std::memcpy(row, first, columns * sizeof(uint16_t));
+    uint16_t* row = pages[currentPage] + y1 * PageWidth + x1;
+    for (int y = y1; y <= y2; ++y, row += PageWidth) FillRow(row, x2 - x1 + 1, currentColour);
 }
 
 void PutPixel(int x, int y, uint16_t colour) {

@@ -613,6 +613,11 @@ TEST_F(PointTest, WallSelectionCodes) {
 
 namespace {
 
+bool QuickPass(int32_t bx, int32_t by) {
+    const OpenStretch stretch = OpenStretchAt(bx, by);
+    return InStretch(stretch, bx, by) && StretchLetsPass(stretch, bx, by);
+}
+
 // The quick answer a trace uses for its points must never differ from the
 // full test: every point it lets through is one the full test lets through
 // with no effect at all. Checked over every point of a maze holding every
@@ -632,7 +637,7 @@ TEST_F(PointTest, QuickAnswerAgreesWithTheFullTest) {
     int open = 0;
     for (int by = -3; by < GridRows * CellSize + 3; ++by)
         for (int bx = -3; bx < GridColumns * CellSize + 3; ++bx) {
-            if (!BeamPointOpen(bx, by)) continue;
+            if (!QuickPass(bx, by)) continue;
             ++open;
             const PlayState before = Play;
             ASSERT_EQ(BeamPointTest(BeamProbeMode, bx, by), 0) << bx << "," << by;
@@ -641,7 +646,7 @@ TEST_F(PointTest, QuickAnswerAgreesWithTheFullTest) {
     ForgetActorsNearBeam();
     EXPECT_GT(open, 25 * 400) << "the open room's cells at least";
     // Outside a marking there is no quick answer.
-    EXPECT_FALSE(BeamPointOpen(12 * CellSize + 5, 12 * CellSize + 5));
+    EXPECT_FALSE(QuickPass(12 * CellSize + 5, 12 * CellSize + 5));
 }
 
 TEST_F(PointTest, QuickAnswerFollowsTheMazeAndTheActors) {
@@ -650,21 +655,34 @@ TEST_F(PointTest, QuickAnswerFollowsTheMazeAndTheActors) {
     PlaceActor(1, 100, 100);
     const int x = 20 * CellSize + 10, y = 10 * CellSize + 10;
     MarkActorsNearBeam();
-    EXPECT_TRUE(BeamPointOpen(x, y));
+    EXPECT_TRUE(QuickPass(x, y));
     ForgetActorsNearBeam();
     // A wall painted in by the editor closes the cell next time.
     SetCell(20, 10, SolidBlock);
     MarkActorsNearBeam();
-    EXPECT_FALSE(BeamPointOpen(x, y));
+    EXPECT_FALSE(QuickPass(x, y));
     ForgetActorsNearBeam();
     SetCell(20, 10, Empty);
     // So does a robot standing there, until it is destroyed.
     PlaceActor(2, x, y);
     MarkActorsNearBeam();
-    EXPECT_FALSE(BeamPointOpen(x, y));
+    EXPECT_FALSE(QuickPass(x, y));
     EXPECT_EQ(BeamPointTest(BeamProbeMode, x, y), 1);
     Play.ActorTable[2].lower.state = ActorStates::Destroyed;
     EXPECT_EQ(BeamPointTest(BeamProbeMode, x, y), 0) << "a wreck no longer stops beams, marked or not";
+    ForgetActorsNearBeam();
+}
+
+TEST_F(PointTest, AMarkedAreaAnswersOnlyForItsOwnPoints) {
+    PlayerFarAway();
+    Play.CurrentActor = 1;
+    PlaceActor(1, 400, 300);
+    PlaceActor(2, 430, 300);  // outside the area, as a probe's marking sees it
+    MarkActorsNear(394, 294, 406, 306);
+    EXPECT_TRUE(QuickPass(400, 300));
+    EXPECT_TRUE(QuickPass(406, 306));
+    EXPECT_FALSE(QuickPass(407, 300)) << "just outside: no quick answer";
+    EXPECT_EQ(BeamPointTest(BeamProbeMode, 430, 300), 1) << "the full test still finds the robot outside";
     ForgetActorsNearBeam();
 }
 
