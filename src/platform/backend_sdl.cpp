@@ -132,6 +132,9 @@ static bool WindowKeyEvent(WindowKeyPresses* presses, const SDL_Event& e) {
 // Set when the window's size changes: the borders round the page are black
 // again at the next present.
 static bool windowResized;
+// Set when the window's picture may have been lost or cut (uncovered, shown
+// again, resized): the next present sends the page even if it is unchanged.
+static bool windowNeedsPicture = true;
 // Set when a pad comes or goes: the list of pads is brought up to date at the
 // next read of the keys.
 static bool padsChanged;
@@ -140,6 +143,11 @@ static bool padsChanged;
 static int NoteWindowEvents(void*, SDL_Event* e) {
     WindowKeyEvent(&pressesTakenIn, *e);
     if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized = true;
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_EXPOSED ||
+         e->window.event == SDL_WINDOWEVENT_SHOWN || e->window.event == SDL_WINDOWEVENT_RESTORED ||
+         e->window.event == SDL_WINDOWEVENT_MAXIMIZED))
+        windowNeedsPicture = true;
     if (e->type == SDL_CONTROLLERDEVICEADDED || e->type == SDL_CONTROLLERDEVICEREMOVED ||
         e->type == SDL_JOYDEVICEADDED || e->type == SDL_JOYDEVICEREMOVED)
         padsChanged = true;
@@ -392,6 +400,7 @@ static void SetGameIcon() {
 
 static bool SdlOpenWindow(const WindowSettings& settings) {
     if (window != nullptr) return true;
+    windowNeedsPicture = true;
     BuildScancodeMap();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "droidmaze: cannot start video: %s\n", SDL_GetError());
@@ -661,6 +670,13 @@ static void SdlPresent(const uint16_t* pixels) {
     // Nothing to see: the page is neither scaled nor sent. The game runs on
     // as it would, only the picture waits for the window to come back.
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    // A page like the one on screen is not sent again: the open menu, the
+    // pauses and the closing pictures show the same page frame after frame,
+    // and scaling and sending it is most of what they cost.
+    static uint16_t lastSent[PageWidth * PageHeight];
+    if (!windowNeedsPicture && std::memcmp(lastSent, pixels, sizeof lastSent) == 0) return;
+    windowNeedsPicture = false;
+    std::memcpy(lastSent, pixels, sizeof lastSent);
     if (surfacePresent) {
         PresentIntoSurface(pixels);
         return;
