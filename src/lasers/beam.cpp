@@ -68,11 +68,12 @@ void CopyColour(int to, int from) {
 // the beam's offset from it is drawn at single scale.
 struct ScreenMap {
     int32_t baseX, baseY;  // screen position of the centre minus the centre
+    PixelTarget target;    // where its single pixels go
 };
 
 ScreenMap MakeScreenMap(const ActorPart& shooter) {
     const auto [cx, cy] = ActorCentre(shooter);
-    return {2 * (cx - Play.CameraX) - cx, 2 * (cy - Play.CameraY) - cy - 40};
+    return {2 * (cx - Play.CameraX) - cx, 2 * (cy - Play.CameraY) - cy - 40, CurrentPixelTarget()};
 }
 
 // A beam pixel's picture as it will come out: the palette does not change
@@ -100,7 +101,7 @@ inline void PlotBeamPixel(const ScreenMap& map, Point p, const Pen& pen) {
     const int32_t sy = map.baseY + p.y;
     if (sx <= 10 || sx >= 620 || sy <= 10 || sy >= 390) return;
     if (!pen.single) PutBlock(sx, sy, pen.image, GamePalette, 1);
-    else if (pen.visible) PutPixel(sx, sy, pen.colour);
+    else if (pen.visible) PutTargetPixel(map.target, sx, sy, pen.colour);
 }
 
 // The edge pixels sit around the point as the step that reached it left them.

@@ -68,10 +68,12 @@ static inline bool PageClip(int* xmin, int* ymin, int* xmax, int* ymax) {
     return *xmin <= *xmax && *ymin <= *ymax;
 }
 
-// Four pixels a store. (A row copied from a row of the colour would be
+// Eight pixels a store. (A row copied from a row of the colour would be
 // turned by the compiler into a "rep movsq", slower still at these sizes.)
 static inline void FillRow(uint16_t* row, int count, uint16_t colour) {
     const uint64_t four = colour * uint64_t(0x0001000100010001);
+    const uint64_t eight[2] = {four, four};
+    for (; count >= 8; count -= 8, row += 8) std::memcpy(row, eight, sizeof eight);
     for (; count >= 4; count -= 4, row += 4) std::memcpy(row, &four, sizeof four);
     for (; count > 0; --count) *row++ = colour;
 }
@@ -86,6 +88,18 @@ void FillRect(int x1, int y1, int x2, int y2) {
     if (x1 > x2 || y1 > y2) return;
     uint16_t* row = pages[currentPage] + y1 * PageWidth + x1;
     for (int y = y1; y <= y2; ++y, row += PageWidth) FillRow(row, x2 - x1 + 1, currentColour);
+}
+
+PixelTarget CurrentPixelTarget() {
+    PixelTarget target = {pages[currentPage], 0, 0, -1, -1};
+    int xmin, ymin, xmax, ymax;
+    if (PageClip(&xmin, &ymin, &xmax, &ymax)) {
+        target.xmin = xmin;
+        target.ymin = ymin;
+        target.xmax = xmax;
+        target.ymax = ymax;
+    }
+    return target;
 }
 
 void PutPixel(int x, int y, uint16_t colour) {

@@ -53,6 +53,18 @@ void SetColour(uint16_t colour);
 void FillRect(int x1, int y1, int x2, int y2);
 // One pixel in the current page, clipped; used by the text drawing.
 void PutPixel(int x, int y, uint16_t colour);
+// For drawing many single pixels, as PutPixel would: the current page and
+// the clip window cut to it (empty when nothing can be drawn). Good until
+// the page or the clip window changes.
+struct PixelTarget {
+    uint16_t* pixels;
+    int xmin, ymin, xmax, ymax;
+};
+PixelTarget CurrentPixelTarget();
+inline void PutTargetPixel(const PixelTarget& target, int x, int y, uint16_t colour) {
+    if (x < target.xmin || x > target.xmax || y < target.ymin || y > target.ymax) return;
+    target.pixels[y * PageWidth + x] = colour;
+}
 
 // Mode 1 skips index 0 and every pixel whose colour converts to RGB565 0.
 void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode);

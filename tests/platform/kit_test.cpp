@@ -88,6 +88,10 @@ TEST(FillRect, InclusiveCornersClippedToThePage) {
     } cases[] = {
         {"inside", 10, 20, 12, 22, {10, 20, 12, 22}},
         {"one pixel", 5, 5, 5, 5, {5, 5, 5, 5}},
+        {"seven wide, odd start", 3, 5, 9, 6, {3, 5, 9, 6}},
+        {"eight wide", 8, 5, 15, 6, {8, 5, 15, 6}},
+        {"nine wide", 1, 5, 9, 6, {1, 5, 9, 6}},
+        {"seventeen wide, up to the edge", 623, 5, 639, 6, {623, 5, 639, 6}},
         {"over the top left", -10, -10, 3, 4, {0, 0, 3, 4}},
         {"over the bottom right", 630, 470, 700, 500, {630, 470, 639, 479}},
         {"across the page", -5, 100, 1000, 100, {0, 100, 639, 100}},
@@ -152,6 +156,28 @@ TEST(PutPixel, Clipped) {
     PutPixel(640, 0, 0x1111);
     PutPixel(0, 480, 0x1111);
     ExpectBox({20, 20, 20, 20}, "off the page");
+}
+
+// Many single pixels through a PixelTarget land exactly where PutPixel
+// puts them, under every clip window, cut to the page or empty.
+TEST(PutPixel, ThroughATargetAsPutPixel) {
+    const ClipWindow clips[] = {{0, 0, 639, 479}, {10, 10, 20, 20}, {-50, -50, 5000, 5000}, {30, 30, 20, 20},
+                                {700, 10, 800, 20}};
+    static uint16_t byPutPixel[PageWidth * PageHeight];
+    for (const ClipWindow& clip : clips) {
+        DrawPage(1);
+        Clip = clip;
+        ClearPage();
+        for (int y = -2; y < PageHeight + 2; ++y)
+            for (int x = -2; x < PageWidth + 2; ++x) PutPixel(x, y, uint16_t(x * 7 + y));
+        std::memcpy(byPutPixel, PagePixels(1), sizeof byPutPixel);
+        ClearPage();
+        const PixelTarget target = CurrentPixelTarget();
+        for (int y = -2; y < PageHeight + 2; ++y)
+            for (int x = -2; x < PageWidth + 2; ++x) PutTargetPixel(target, x, y, uint16_t(x * 7 + y));
+        EXPECT_EQ(std::memcmp(byPutPixel, PagePixels(1), sizeof byPutPixel), 0) << clip.xmin << "," << clip.ymin;
+    }
+    DrawPage(1);
 }
 
 namespace {
