@@ -266,6 +266,25 @@ TEST_F(WindowTest, AHiddenWindowIsNotDrawn) {
     EXPECT_NE(WindowPixel(150, 100), red);
 }
 
+// The same page again is not sent again, until the window says its picture
+// may be gone (uncovered, shown again, resized).
+TEST_F(WindowTest, AnUnchangedPageIsSentAgainOnlyAfterAnExpose) {
+    ShowTestPage();
+    const uint32_t red = WindowPixel(150, 100);
+    SDL_Surface* surface = SDL_GetWindowSurface(GameWindow());
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 255));  // the window lost its picture
+    ShowPage(1);
+    EXPECT_EQ(WindowPixel(150, 100), 0x0000FFu) << "the same page is not sent twice";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(GameWindow());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ShowPage(1);
+    EXPECT_EQ(WindowPixel(150, 100), red);
+}
+
 // The icon the asset generator wrote, then the same file damaged in every
 // field the reader trusts.
 TEST(IconBmp, TheGeneratedIconReadsAndDamagedOnesDoNot) {
