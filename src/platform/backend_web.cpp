@@ -19,26 +19,35 @@
 // clang-format off
 
 // The page (index.html) owns the canvas and its scaling; these small pieces
-// of script reach it.
+// of script reach it. The canvas is desynchronized: each picture goes from
+// it to the browser's compositor on its own, without a repaint of the page
+// around it, which without a graphics card is about half of what showing a
+// frame costs the page.
 EM_JS(int, WebOpenCanvas, (), {
     var canvas = document.getElementById('canvas');
     if (!canvas) return 0;
     canvas.width = 640;
     canvas.height = 480;
-    var context = canvas.getContext('2d', {alpha : false});
+    var context = canvas.getContext('2d', {alpha : false, desynchronized : true});
     if (!context) return 0;
-    Module.webCanvas = {context : context, image : context.createImageData(640, 480)};
+    Module.webCanvas = {context : context, image : null};
     if (Module.onCanvasOpened) Module.onCanvasOpened();
     return 1;
 });
 
 EM_JS(void, WebCloseCanvas, (), { Module.webCanvas = null; });
 
-EM_JS(void, WebShowPixels, (const uint8_t* rgba), {
+// Only the rectangle of the page that changed is put into the canvas: the
+// browser then redraws only that part of the screen, which in a browser
+// without a graphics card is most of what showing a frame costs. The
+// picture is read straight out of the game's memory, without a copy; when
+// that memory grows it is a new buffer, and the view is made again.
+EM_JS(void, WebShowPixels, (const uint8_t* rgba, int x, int y, int width, int height), {
     var screen = Module.webCanvas;
     if (!screen) return;
-    screen.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
-    screen.context.putImageData(screen.image, 0, 0);
+    if (!screen.image || screen.image.data.buffer !== HEAPU8.buffer)
+        screen.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+    screen.context.putImageData(screen.image, 0, 0, x, y, width, height);
 });
 
 // Keys typed into the page's buttons and file chooser stay theirs.
@@ -203,6 +212,16 @@ uint64_t silentAudioRemainder;
 uint32_t colourOf[65536];
 bool coloursReady;
 uint32_t rgbaPage[PageWidth * PageHeight];
+// The page as the canvas shows it, to find what the next one changes; not
+// valid until the first page after the canvas opened (which clears it).
+uint16_t shownPage[PageWidth * PageHeight];
+bool pageShown;
+
+// The part of the page that differs from what the canvas shows, in pixels:
+// columns x0 <= x < x1, rows y0 <= y < y1; empty when x0 == x1.
+struct ChangedArea {
+    int x0, y0, x1, y1;
+};
 
 int KeyOfCode(const char* code)
 {
@@ -376,6 +395,7 @@ bool WebOpenWindow(const WindowSettings&)
         std::fprintf(stderr, "droidmaze: the page has no canvas to draw on\n");
         return false;
     }
+    pageShown = false;
     eventRead = eventWrite = 0;
     std::memset(heldKeys, 0, sizeof heldKeys);
     SetCallbacks(true);
@@ -421,11 +441,52 @@ void WebReadMouse(int* dx, int* dy, int* buttons)
     mouseDx = mouseDy = 0;
 }
 
+// Pages are compared four pixels at a time.
+constexpr int QuadsPerRow = PageWidth / 4;
+static_assert(PageWidth % 4 == 0, "rows are whole groups of four pixels");
+
+uint64_t QuadAt(const uint16_t* row, int quad)
+{
+    uint64_t value;
+    std::memcpy(&value, row + quad * 4, sizeof value);
+    return value;
+}
+
+ChangedArea FindChangedArea(const uint16_t* pixels)
+{
+    if (!pageShown) return {0, 0, PageWidth, PageHeight};
+    ChangedArea area = {PageWidth, PageHeight, 0, 0};
+    for (int y = 0; y < PageHeight; ++y) {
+        const uint16_t* now = pixels + y * PageWidth;
+        const uint16_t* shown = shownPage + y * PageWidth;
+        int first = 0;
+        while (first < QuadsPerRow && QuadAt(now, first) == QuadAt(shown, first)) ++first;
+        if (first == QuadsPerRow) continue;
+        int last = QuadsPerRow - 1;
+        while (QuadAt(now, last) == QuadAt(shown, last)) --last;
+        if (first * 4 < area.x0) area.x0 = first * 4;
+        if (last * 4 + 4 > area.x1) area.x1 = last * 4 + 4;
+        if (y < area.y0) area.y0 = y;
+        area.y1 = y + 1;
+    }
+    if (area.x1 == 0) return {0, 0, 0, 0};
+    return area;
+}
+
 void WebPresent(const uint16_t* pixels)
 {
     if (!windowOpen || pixels == nullptr) return;
-    for (int i = 0; i < PageWidth * PageHeight; ++i) rgbaPage[i] = colourOf[pixels[i]];
-    WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage));
+    const ChangedArea area = FindChangedArea(pixels);
+    if (area.x0 < area.x1) {
+        const int width = area.x1 - area.x0;
+        for (int y = area.y0; y < area.y1; ++y) {
+            const int at = y * PageWidth + area.x0;
+            for (int i = at; i < at + width; ++i) rgbaPage[i] = colourOf[pixels[i]];
+            std::memcpy(shownPage + at, pixels + at, size_t(width) * sizeof *pixels);
+        }
+        pageShown = true;
+        WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage), area.x0, area.y0, width, area.y1 - area.y0);
+    }
     RunDueTimer();
 }
 
