@@ -30,6 +30,7 @@ target_link_options(droidmaze PRIVATE
   -fexceptions
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_IMPORTS=WebWait
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=1
@@ -37,9 +38,10 @@ target_link_options(droidmaze PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_web.js"
   "SHELL:--preload-file ${DROIDMAZE_NATIVE_DATA}@/data")
 set_property(TARGET droidmaze APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/pre.js ${WEB_DATA_FILES})
+  ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library_web.js ${WEB_DATA_FILES})
 
 # The page itself, beside the game.
 add_custom_command(

@@ -2,7 +2,7 @@
 // keyboard comes from the page's key events as DirectInput codes, the clock
 // is performance.now(). The browser gives the game no thread of its own: the
 // game runs on the page's only thread and hands it back in every sleep
-// (emscripten_sleep), which is when key events arrive, the canvas is shown
+// (WebWait), which is when key events arrive, the canvas is shown
 // and the sound output asks for samples. So the kit's 60 Hz timer runs from
 // the sleeps and the other backend calls, on the same thread as the game.
 #include <emscripten.h>
@@ -129,6 +129,10 @@ EM_JS(void, WebAudioClose, (), {
     audio.context.close();
     Module.webAudio = null;
 });
+
+// The game's sleep (web/library_web.js): the page's thread is the browser's
+// until ms have passed.
+extern "C" void WebWait(uint32_t ms);
 
 namespace {
 
@@ -295,7 +299,7 @@ void AdvanceSilentAudio()
 
 void WebSleep(uint32_t ms)
 {
-    emscripten_sleep(ms);
+    WebWait(ms);
     sleptSinceRead = true;
     RunDueTimer();
     AdvanceSilentAudio();
