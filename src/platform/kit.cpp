@@ -289,6 +289,18 @@ BlockDrawCache* ReadyToDraw(const SpriteBlock& block, const PaletteSlot& slot) {
     return cache;
 }
 
+// Sprite runs are mostly a few pixels long: those are copied here, four
+// pixels a move, where a call to the library's copy would cost more than
+// the copy itself; long runs (the panel's rows) go to the library.
+inline void CopyRun(uint16_t* target, const uint16_t* source, int count) {
+    if (count >= 12) {
+        std::memcpy(target, source, std::size_t(count) * sizeof(uint16_t));
+        return;
+    }
+    for (; count >= 4; count -= 4, target += 4, source += 4) std::memcpy(target, source, 4 * sizeof(uint16_t));
+    for (; count > 0; --count) *target++ = *source++;
+}
+
 // A run whose pixels may come out black keeps the page where they do.
 inline void CopySkippingBlack(uint16_t* target, const uint16_t* source, int count) {
     for (int c = 0; c < count; ++c) target[c] = source[c] != 0 ? source[c] : target[c];
@@ -308,7 +320,7 @@ void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long 
             if (start >= end) continue;
             uint16_t* target = pageRow + (start - firstColumn);
             if (cache.runHasBlack[k]) CopySkippingBlack(target, colourRow + start, end - start);
-            else std::memcpy(target, colourRow + start, std::size_t(end - start) * sizeof(uint16_t));
+            else CopyRun(target, colourRow + start, end - start);
         }
     }
 }
