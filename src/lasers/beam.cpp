@@ -176,11 +176,16 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
         CopyColour(202, 180);
         CopyColour(203, 179);
     }
+    // A probe draws nothing: it needs no screen, pens or look.
     const bool drawing = mode == BeamDrawMode;
-    const ScreenMap map = MakeScreenMap(shooter);
-    const Pens pens = {PenFor(BarrelCentreImage), PenFor(BarrelEdgeImage), PenFor(BeamCentreImage),
-                       PenFor(BeamGreenImage)};
-    SectionLook look = LookOf(shooter);
+    ScreenMap map = {};
+    Pens pens = {};
+    SectionLook look = {};
+    if (drawing) {
+        map = MakeScreenMap(shooter);
+        pens = {PenFor(BarrelCentreImage), PenFor(BarrelEdgeImage), PenFor(BeamCentreImage), PenFor(BeamGreenImage)};
+        look = LookOf(shooter);
+    }
 
     int32_t n = 0;
     int32_t i = 0;
@@ -225,7 +230,7 @@ int32_t TraceBeam(uint8_t mode, int32_t limit, int32_t x, int32_t y, int32_t ang
                     if (!InStretch(stretch, p.x, p.y)) stretch = OpenStretchAt(p.x, p.y);
                     if (!InStretch(stretch, p.x, p.y) || !StretchLetsPass(stretch, p.x, p.y)) {
                         passes = BeamPointTest(mode, p.x, p.y) == 0;
-                        look = LookOf(shooter);
+                        if (drawing) look = LookOf(shooter);
                     }
                 }
                 going = passes && n < limit;

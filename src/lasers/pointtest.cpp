@@ -315,7 +315,7 @@ static uint64_t KindsAround(int32_t column, int32_t row) {
     int shift = 0;
     for (int32_t c = column - 1; c <= column + 1; ++c)
         for (int32_t r = row - 1; r <= row + 1; ++r, shift += 4)
-            kinds |= uint64_t(KindAt(c * CellSize, r * CellSize) >> 12) << shift;
+            kinds |= uint64_t((InGrid(c, r) ? Cell(c, r) & CellCodeMask : SolidBlock) >> 12) << shift;
     return kinds;
 }
 
