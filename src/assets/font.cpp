@@ -142,14 +142,15 @@ int DrawGlyph(int code, int x, int y, const Font* font) {
     if (visibleWidth <= 0 || visibleHeight <= 0) return width;
     const uint16_t ink = PaletteColour(GamePalette[TextColour]);
     const uint16_t back = PaletteColour(GamePalette[TextBackColour]);
+    const PixelTarget target = CurrentPixelTarget();
     for (int row = firstRow; row < firstRow + visibleHeight; ++row) {
         const uint8_t* bits = rows + row * rowBytes;
         for (int column = 0; column < visibleWidth; ++column) {
             const int screenX = x + column;
             if (screenX < Clip.xmin) continue;
             const bool set = (bits[column >> 3] >> (7 - (column & 7))) & 1;
-            if (set && TextMode != TextModes::BackgroundOnly) PutPixel(screenX, y + row, ink);
-            else if (!set && TextMode != TextModes::InkOnly) PutPixel(screenX, y + row, back);
+            if (set && TextMode != TextModes::BackgroundOnly) PutTargetPixel(target, screenX, y + row, ink);
+            else if (!set && TextMode != TextModes::InkOnly) PutTargetPixel(target, screenX, y + row, back);
         }
     }
     return width;

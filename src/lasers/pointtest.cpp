@@ -242,6 +242,10 @@ struct Area {
 };
 Area MarkedArea;
 
+// The stretch OpenStretchAt gave last, for as long as the marking lasts.
+int32_t LastStretchCell = -1;
+OpenStretch LastStretch;
+
 inline bool InMarkedArea(int32_t bx, int32_t by) {
     return NearActorsMarked && bx >= MarkedArea.left && bx <= MarkedArea.right && by >= MarkedArea.top &&
            by <= MarkedArea.bottom;
@@ -302,6 +306,7 @@ void MarkActorsNear(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 bool ActorsNearBeamMarked() { return NearActorsMarked; }
 
 void ForgetActorsNearBeam() {
+    LastStretchCell = -1;
     for (int k = 0; k < MarkedCellCount; ++k) NearActors[MarkedCells[k]] = 0;
     MarkedCellCount = 0;
     NearActorsMarked = false;
@@ -338,15 +343,19 @@ OpenStretch OpenStretchAt(int32_t bx, int32_t by) {
     if (!InMarkedArea(bx, by)) return {1, 1, 0, 0, 0, 0, nullptr};
     const int32_t column = bx / CellSize, row = by / CellSize;
     const int32_t cell = column * GridRows + row;
+    // A probe's eight directions all start in the same cell.
+    if (cell == LastStretchCell) return LastStretch;
     const int32_t x = column * CellSize, y = row * CellSize;
     const uint32_t* rows = NearActors[cell] == 0 ? MaskOf(cell).rows : nullptr;
-    return {std::max(x, MarkedArea.left),
-            std::max(y, MarkedArea.top),
-            std::min(x + CellSize - 1, MarkedArea.right),
-            std::min(y + CellSize - 1, MarkedArea.bottom),
-            x,
-            y,
-            rows};
+    LastStretchCell = cell;
+    LastStretch = {std::max(x, MarkedArea.left),
+                   std::max(y, MarkedArea.top),
+                   std::min(x + CellSize - 1, MarkedArea.right),
+                   std::min(y + CellSize - 1, MarkedArea.bottom),
+                   x,
+                   y,
+                   rows};
+    return LastStretch;
 }
 
 uint8_t BeamPointTest(uint8_t mode, int32_t bx, int32_t by) {
