@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/backend_sdl.h"
+#include "support/dummy_window.h"
 #include "support/virtual_pad.h"
 
 namespace {
@@ -91,17 +92,8 @@ TEST(PadMapping, TheLeftStickIsEightDirectionsOutsideADeadZone) {
     EXPECT_EQ(PadKeys({SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, -20000, 0), (std::vector<int>{Left, Right}));
 }
 
-class PadTest : public ::testing::Test {
+class PadTest : public support::DummyWindowTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SelectBackend(BackendKind::Sdl);
-        ASSERT_TRUE(PlatformOpenWindow({false, 1}));
-    }
-    void TearDown() override {
-        PlatformCloseWindow();
-        unsetenv("SDL_VIDEODRIVER");
-    }
     // The keys the game reads this frame.
     static std::vector<int> Frame() {
         uint8_t keys[256];

@@ -24,12 +24,13 @@
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/png.h"
+#include "support/dummy_window.h"
 #include "support/png_read.h"
 
 namespace {
 
 // A window on the dummy driver and a fresh user folder, both gone afterwards.
-class WindowTest : public ::testing::Test {
+class WindowTest : public support::DummyWindowTest {
 protected:
     std::string root;
 
@@ -38,13 +39,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         std::snprintf(UserFolder, sizeof UserFolder, "%s/user/droidmaze", root.c_str());
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SelectBackend(BackendKind::Sdl);
-        ASSERT_TRUE(PlatformOpenWindow({false, 1}));
+        DummyWindowTest::SetUp();
     }
     void TearDown() override {
-        PlatformCloseWindow();
-        unsetenv("SDL_VIDEODRIVER");
+        DummyWindowTest::TearDown();
         std::string command = "rm -rf '" + root + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
