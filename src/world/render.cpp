@@ -54,7 +54,7 @@ void SortDrawOrder() {
             }
 }
 
-static bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
+static constexpr bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
     const bool centreColumn = cx < x + CentreOffsetX && x + CentreOffsetX <= cx + CellSize;
     switch (window) {
         case W1: return centreColumn && cy < y + 8 && y + 8 <= cy + CellSize;
@@ -132,11 +132,36 @@ static void DrawActor(int i, bool maySelect) {
     }
 }
 
+// How far from an actor's lower part (x, y) a cell corner (cx, cy) can be
+// for one of the cell's windows to hold the actor, found by trying the
+// windows themselves at every offset nearby (the windows compare offsets
+// only), so the bounds cannot drift from them.
+struct WindowReach {
+    int32_t left, right, top, bottom;  // cx - x and cy - y, inclusive
+};
+constexpr int32_t ReachTried = 48;
+
+constexpr WindowReach FindWindowReach() {
+    WindowReach reach = {ReachTried, -ReachTried, ReachTried, -ReachTried};
+    for (int w = W1; w <= G; ++w)
+        for (int32_t dx = -ReachTried; dx <= ReachTried; ++dx)
+            for (int32_t dy = -ReachTried; dy <= ReachTried; ++dy) {
+                if (!InWindow(Window(w), 0, 0, dx, dy)) continue;
+                reach.left = std::min(reach.left, dx);
+                reach.right = std::max(reach.right, dx);
+                reach.top = std::min(reach.top, dy);
+                reach.bottom = std::max(reach.bottom, dy);
+            }
+    return reach;
+}
+constexpr WindowReach Reach = FindWindowReach();
+static_assert(Reach.left > -ReachTried && Reach.right < ReachTried && Reach.top > -ReachTried &&
+                  Reach.bottom < ReachTried,
+              "a window reaches beyond the offsets tried");
+
 // Which actors stand close enough to a cell for one of its windows to hold
-// them: every window asks for a cell corner (cx, cy) with x - 3 <= cx <=
-// x + 33 and y - 22 <= cy <= y + 21 from the actor's lower part (x, y).
-// Worked out once a frame for the columns and the rows in view, so that the
-// many cells far from every actor skip their passes.
+// them, worked out once a frame for the columns and the rows in view, so that
+// the many cells far from every actor skip their passes.
 constexpr int NearSpan = 24;  // more than the 16 columns and 20 rows in view
 struct NearActors {
     int32_t firstColumn, firstRow;
@@ -160,9 +185,10 @@ static void FindActorsNear(int32_t firstColumn, int32_t firstRow) {
     const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
         const ActorPart& L = Play.ActorTable[i].lower;
-        MarkSpan(Near.column, firstColumn, FloorDiv(int64_t(L.x) - 3, CellSize), FloorDiv(int64_t(L.x) + 33, CellSize),
-                 i);
-        MarkSpan(Near.row, firstRow, FloorDiv(int64_t(L.y) - 22, CellSize), FloorDiv(int64_t(L.y) + 21, CellSize), i);
+        MarkSpan(Near.column, firstColumn, FloorDiv(int64_t(L.x) + Reach.left, CellSize),
+                 FloorDiv(int64_t(L.x) + Reach.right, CellSize), i);
+        MarkSpan(Near.row, firstRow, FloorDiv(int64_t(L.y) + Reach.top, CellSize),
+                 FloorDiv(int64_t(L.y) + Reach.bottom, CellSize), i);
     }
 }
 
