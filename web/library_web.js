@@ -5,20 +5,27 @@ mergeInto(LibraryManager.library, {
   // is nested, and once such timers nest five deep the browser makes every
   // wait at least 4 ms; a game loop that sleeps in every frame is always that
   // deep, so its short waits before a frame's deadline all came late, and
-  // every frame with them. Here the wait ends with a message instead, and a
-  // timer set while a message is handled is not nested. The runtime is kept
-  // alive while the game sleeps, as emscripten_sleep keeps it.
+  // every frame with them. So a wait shorter than that starts from a message,
+  // and a timer set while a message is handled is not nested; a longer one,
+  // which the rule cannot stretch, is a plain timer and costs the browser one
+  // task instead of two. The runtime is kept alive while the game sleeps, as
+  // emscripten_sleep keeps it.
   WebWait__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop', '$callUserCallback'],
   WebWait: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
-      var channel = Module.webWakeChannel;
-      if (!channel) channel = Module.webWakeChannel = new MessageChannel();
-      channel.port1.onmessage = function() {
+      runtimeKeepalivePush();
+      function wake() {
         runtimeKeepalivePop();
         callUserCallback(wakeUp);
-      };
-      runtimeKeepalivePush();
-      setTimeout(function() { channel.port2.postMessage(null); }, ms);
+      }
+      if (ms >= 4) {
+        setTimeout(wake, ms);
+        return;
+      }
+      var channel = Module.webWakeChannel;
+      if (!channel) channel = Module.webWakeChannel = new MessageChannel();
+      channel.port1.onmessage = function() { setTimeout(wake, ms); };
+      channel.port2.postMessage(null);
     });
   },
 });

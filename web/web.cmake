@@ -18,8 +18,10 @@ list(REMOVE_ITEM WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/platform/backend_sdl.cpp
   ${CMAKE_SOURCE_DIR}/src/automation/screenshot.cpp)
 
-# A finished key script ends the game by an exception.
-add_compile_options(-fexceptions)
+# A finished key script ends the game by an exception. Bulk memory makes
+# every memcpy and memset one instruction instead of a loop or a call out to
+# script (all browsers of the last few years have it).
+add_compile_options(-fexceptions -mbulk-memory)
 add_executable(droidmaze ${WEB_SOURCES})
 target_include_directories(droidmaze PRIVATE src)
 target_compile_definitions(droidmaze PRIVATE DROIDMAZE_VERSION="${PROJECT_VERSION}")
@@ -28,6 +30,7 @@ set_target_properties(droidmaze PROPERTIES SUFFIX ".js")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${DROIDMAZE_NATIVE_DATA}/*)
 target_link_options(droidmaze PRIVATE
   -fexceptions
+  -mbulk-memory
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_IMPORTS=WebWait

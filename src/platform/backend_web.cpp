@@ -485,8 +485,10 @@ void WebPresent(const uint16_t* pixels)
         const int width = area.x1 - area.x0;
         for (int y = area.y0; y < area.y1; ++y) {
             const int at = y * PageWidth + area.x0;
-            for (int i = at; i < at + width; ++i) rgbaPage[i] = colourOf[pixels[i]];
-            std::memcpy(shownPage + at, pixels + at, size_t(width) * sizeof *pixels);
+            for (int i = at; i < at + width; ++i) {
+                rgbaPage[i] = colourOf[pixels[i]];
+                shownPage[i] = pixels[i];
+            }
         }
         pageShown = true;
         WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage), area.x0, area.y0, width, area.y1 - area.y0);
