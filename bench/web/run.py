@@ -4,15 +4,26 @@
     bench/web/run.py [NATIVE_BUILD [WEB_BUILD]]
 
 1. The timedemo of a busy replay (level 95, 24 robots, bench/web/busy.keys),
-   native and in headless Chromium (index.html?...&timedemo), each with the
-   state dump the page keeps.
-2. Paced play in the browser: the CPU time Chromium's processes use while the
-   page plays the same replay paced for PACED_SECONDS (default 20), as a share
-   of one core.
-Run it on a quiet machine; other load shows in both figures.
+   native and in headless Chromium (index.html?...&timedemo), ROUNDS times each
+   (default 3); the medians and their ratio.
+2. Paced play in the browser: the page plays the same replay in real time, in
+   a window where the game shows at scale 2 and in one where it shows at
+   scale 1 (WINDOWS, default "1400x1040 800x600"). After WARMUP seconds
+   (default 10: the page loads and the browser compiles the game's hot code
+   a second time, faster) the CPU time of all of Chromium's processes (the
+   browser, the page's renderer, the GPU process that composites the screen
+   even without a graphics card, and the audio, network and storage services)
+   is read over SAMPLES stretches of SAMPLE_SECONDS each (default 5 x 8 s),
+   each as a share of one core; printed are the median stretch, the lowest
+   and highest, and the whole time by process. Sound plays as it does after a
+   player's first key press (the browser is told to allow it without one);
+   SOUND=0 keeps it held, as a page nobody has touched does.
+The machine's load average is printed before and after: other load shows in
+every figure, so run it on a quiet machine, or read the medians.
 """
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,9 +36,20 @@ import web_test  # noqa: E402
 
 LEVEL = '95'
 KEYS = os.path.join(HERE, 'busy.keys')
-PACED_SECONDS = float(os.environ.get('PACED_SECONDS', '20'))
-# The browser window, WIDTHxHEIGHT: 1400x1040 shows the game at scale 2.
-WINDOW = os.environ.get('WINDOW', '1400x1040')
+ROUNDS = int(os.environ.get('ROUNDS', '3'))
+WINDOWS = os.environ.get('WINDOWS', '1400x1040 800x600').split()
+WARMUP = float(os.environ.get('WARMUP', '10'))
+SAMPLES = int(os.environ.get('SAMPLES', '5'))
+SAMPLE_SECONDS = float(os.environ.get('SAMPLE_SECONDS', '8'))
+SOUND = os.environ.get('SOUND', '1') != '0'
+# The page's state dump, one line a frame, counts the frames played.
+FRAMES = ("(function(){try{return FS.readFile('/tmp/state.jsonl').filter(function(c){return c==10}).length}"
+          "catch(e){return -1}})()")
+
+
+def load_average():
+    with open('/proc/loadavg') as f:
+        return ' '.join(f.read().split()[:3])
 
 
 def native_rate(native_build):
@@ -38,65 +60,127 @@ def native_rate(native_build):
     return result.stdout.decode().strip()
 
 
-def process_tree_cpu(root):
-    """User and system seconds of root and every process below it."""
+def fps_of(line):
+    match = re.search(r'([\d.]+) fps', line or '')
+    return float(match.group(1)) if match else None
+
+
+def chromium_processes(root):
+    """CPU seconds (user and system) and kind of root and every process below it."""
     ticks = os.sysconf('SC_CLK_TCK')
-    children, cpu = {}, {}
+    children, found = {}, {}
     for pid in os.listdir('/proc'):
         if not pid.isdigit():
             continue
         try:
             with open('/proc/%s/stat' % pid) as f:
                 fields = f.read().rsplit(')', 1)[1].split()
+            with open('/proc/%s/cmdline' % pid) as f:
+                # Chromium rewrites its command line as one string.
+                words = f.read().replace('\0', ' ').split()
         except OSError:
             continue
+        kind = 'browser'
+        for word in words:
+            if word.startswith('--type='):
+                kind = word[len('--type='):]
+            elif word.startswith('--utility-sub-type='):
+                kind = word[len('--utility-sub-type='):].split('.')[0]
         children.setdefault(int(fields[1]), []).append(int(pid))
-        cpu[int(pid)] = (int(fields[11]) + int(fields[12])) / ticks
-    total, todo = 0.0, [root]
+        found[int(pid)] = ((int(fields[11]) + int(fields[12])) / ticks, kind)
+    tree, todo = {}, [root]
     while todo:
         pid = todo.pop()
-        total += cpu.get(pid, 0.0)
+        if pid in found:
+            tree[pid] = found[pid]
         todo.extend(children.get(pid, []))
-    return total
+    return tree
+
+
+def cpu_between(before, after):
+    """CPU seconds by process kind between two readings."""
+    spent = {}
+    for pid, (seconds, kind) in after.items():
+        spent[kind] = spent.get(kind, 0.0) + seconds - before.get(pid, (0.0, kind))[0]
+    return spent
+
+
+def start_browser(web_build, work, window, extra):
+    web_test.VIEW_WIDTH, web_test.VIEW_HEIGHT = (int(v) for v in window.split('x'))
+    browser = web_test.Browser(os.path.join(work, 'profile-' + window), extra)
+    browser.open_page()
+    return browser
+
+
+def browser_rates(browser, base):
+    lines = []
+    for _ in range(ROUNDS):
+        browser.call('Page.navigate', {'url': base + '&timedemo'})
+        deadline = time.time() + 600
+        while browser.evaluate('document.title') != 'droidmaze - finished' and time.time() < deadline:
+            time.sleep(0.25)
+        lines.append(browser.evaluate("document.getElementById('status').textContent"))
+    return lines
+
+
+def paced(browser, base, window):
+    browser.call('Page.navigate', {'url': base})
+    time.sleep(WARMUP)
+    shares, total, frames, wall = [], {}, 0, 0.0
+    for _ in range(SAMPLES):
+        before, frames0, start = chromium_processes(browser.process.pid), browser.evaluate(FRAMES), time.time()
+        time.sleep(SAMPLE_SECONDS)
+        after, frames1, end = chromium_processes(browser.process.pid), browser.evaluate(FRAMES), time.time()
+        spent = cpu_between(before, after)
+        shares.append(100.0 * sum(spent.values()) / (end - start))
+        for kind, seconds in spent.items():
+            total[kind] = total.get(kind, 0.0) + seconds
+        frames += frames1 - frames0
+        wall += end - start
+    scale = browser.evaluate("Math.round(document.getElementById('canvas').getBoundingClientRect().width / 640)")
+    sound = browser.evaluate("Module.webAudio ? Module.webAudio.context.state : 'none'")
+    print('paced    %s window (scale %s, sound %s): Chromium used %.1f %% of a core (median of %d x %.0f s; '
+          'lowest %.1f, highest %.1f) at %.2f frames/s'
+          % (window, scale, sound, statistics.median(shares), SAMPLES, SAMPLE_SECONDS, min(shares), max(shares),
+             frames / wall))
+    print('           by process: ' + ', '.join('%s %.1f' % (kind, 100.0 * seconds / wall)
+                                              for kind, seconds in sorted(total.items(), key=lambda kv: -kv[1])
+                                              if seconds > 0))
 
 
 def main():
     native_build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build'))
     web_build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'build-web'))
-    native_line = native_rate(native_build)
-    print('native  ', native_line)
-    web_test.VIEW_WIDTH, web_test.VIEW_HEIGHT = (int(v) for v in WINDOW.split('x'))
+    print('load     %s (1, 5, 15 min averages; the machine has %d cores)' % (load_average(), os.cpu_count()))
+    native_lines = [native_rate(native_build) for _ in range(ROUNDS)]
     work = tempfile.mkdtemp(prefix='droidmaze-bench-web-')
     web_test.HERE = HERE  # the key script is served from here
     server = web_test.start_server(web_build)
-    browser = web_test.Browser(os.path.join(work, 'profile'))
+    base = 'http://127.0.0.1:%d/index.html?no-title&level=%s&play=keys/busy.keys' % (server.server_address[1], LEVEL)
+    sound = ['--autoplay-policy=no-user-gesture-required'] if SOUND else []
     try:
-        browser.open_page()
-        base = 'http://127.0.0.1:%d/index.html?no-title&level=%s&play=keys/busy.keys' % (server.server_address[1],
-                                                                                     LEVEL)
-        web_test.CASE_SECONDS = 600
-        browser.call('Page.navigate', {'url': base + '&timedemo'})
-        deadline = time.time() + 600
-        while browser.evaluate('document.title') != 'droidmaze - finished' and time.time() < deadline:
-            time.sleep(0.5)
-        line = browser.evaluate("document.getElementById('status').textContent")
-        print('browser ', line)
-        # Paced: the page plays in real time; measure a stretch in the middle.
-        browser.call('Page.navigate', {'url': base})
-        time.sleep(5)
-        cpu0, wall0 = process_tree_cpu(browser.process.pid), time.time()
-        time.sleep(PACED_SECONDS)
-        cpu1, wall1 = process_tree_cpu(browser.process.pid), time.time()
-        print('paced    Chromium used %.1f %% of a core over %.0f s of play in a %s window'
-              % (100.0 * (cpu1 - cpu0) / (wall1 - wall0), wall1 - wall0, WINDOW))
-        match = re.search(r'([\d.]+) fps', line or '')
-        native = re.search(r'([\d.]+) fps', native_line)
-        if match and native:
-            print('ratio    native / browser = %.2f' % (float(native.group(1)) / float(match.group(1))))
+        browser = start_browser(web_build, work, WINDOWS[0], [])
+        try:
+            browser_lines = browser_rates(browser, base)
+        finally:
+            browser.close()
+        for line in native_lines:
+            print('native  ', line)
+        for line in browser_lines:
+            print('browser ', line)
+        native = statistics.median(fps_of(line) for line in native_lines)
+        page = statistics.median(fps_of(line) for line in browser_lines)
+        print('ratio    native / browser = %.2f (medians %.1f / %.1f fps)' % (native / page, native, page))
+        for window in WINDOWS:
+            browser = start_browser(web_build, work, window, sound)
+            try:
+                paced(browser, base, window)
+            finally:
+                browser.close()
     finally:
-        browser.close()
         server.shutdown()
         server.server_close()
+    print('load     %s' % load_average())
 
 
 if __name__ == '__main__':

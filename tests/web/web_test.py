@@ -138,14 +138,14 @@ def start_server(web_build):
 # ---- Chromium over the DevTools pipe (fd 3 to the browser, fd 4 from it).
 
 class Browser:
-    def __init__(self, profile):
+    def __init__(self, profile, extra_args=()):
         to_browser, self.to_browser = self.high_pipe()
         self.from_browser, from_browser = self.high_pipe()
         args = [CHROMIUM, '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-extensions', '--mute-audio', '--force-color-profile=srgb',
                 '--force-device-scale-factor=1', '--window-size=%d,%d' % (VIEW_WIDTH, VIEW_HEIGHT),
-                '--user-data-dir=' + profile, '--remote-debugging-pipe', 'about:blank']
+                '--user-data-dir=' + profile, '--remote-debugging-pipe'] + list(extra_args) + ['about:blank']
         # bash hands the pipe ends over as fds 3 and 4.
         wrapper = ['/bin/bash', '-c', 'exec 3<&%d 4>&%d %d<&- %d>&-; exec "$@"'
                    % (to_browser, from_browser, to_browser, from_browser), 'chromium'] + args
