@@ -54,7 +54,7 @@ void SortDrawOrder() {
             }
 }
 
-static constexpr bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
+static bool InWindow(Window window, int32_t x, int32_t y, int32_t cx, int32_t cy) {
     const bool centreColumn = cx < x + CentreOffsetX && x + CentreOffsetX <= cx + CellSize;
     switch (window) {
         case W1: return centreColumn && cy < y + 8 && y + 8 <= cy + CellSize;
@@ -135,29 +135,27 @@ static void DrawActor(int i, bool maySelect) {
 // How far from an actor's lower part (x, y) a cell corner (cx, cy) can be
 // for one of the cell's windows to hold the actor, found by trying the
 // windows themselves at every offset nearby (the windows compare offsets
-// only), so the bounds cannot drift from them.
+// only), so the bounds cannot drift from them. Tried further out until no
+// window reaches the edge of what was tried.
 struct WindowReach {
     int32_t left, right, top, bottom;  // cx - x and cy - y, inclusive
 };
-constexpr int32_t ReachTried = 48;
 
-constexpr WindowReach FindWindowReach() {
-    WindowReach reach = {ReachTried, -ReachTried, ReachTried, -ReachTried};
-    for (int w = W1; w <= G; ++w)
-        for (int32_t dx = -ReachTried; dx <= ReachTried; ++dx)
-            for (int32_t dy = -ReachTried; dy <= ReachTried; ++dy) {
-                if (!InWindow(Window(w), 0, 0, dx, dy)) continue;
-                reach.left = std::min(reach.left, dx);
-                reach.right = std::max(reach.right, dx);
-                reach.top = std::min(reach.top, dy);
-                reach.bottom = std::max(reach.bottom, dy);
-            }
-    return reach;
+static WindowReach FindWindowReach() {
+    for (int32_t tried = 32;; tried *= 2) {
+        WindowReach reach = {tried, -tried, tried, -tried};
+        for (int w = W1; w <= G; ++w)
+            for (int32_t dx = -tried; dx <= tried; ++dx)
+                for (int32_t dy = -tried; dy <= tried; ++dy) {
+                    if (!InWindow(Window(w), 0, 0, dx, dy)) continue;
+                    reach.left = std::min(reach.left, dx);
+                    reach.right = std::max(reach.right, dx);
+                    reach.top = std::min(reach.top, dy);
+                    reach.bottom = std::max(reach.bottom, dy);
+                }
+        if (reach.left > -tried && reach.right < tried && reach.top > -tried && reach.bottom < tried) return reach;
+    }
 }
-constexpr WindowReach Reach = FindWindowReach();
-static_assert(Reach.left > -ReachTried && Reach.right < ReachTried && Reach.top > -ReachTried &&
-                  Reach.bottom < ReachTried,
-              "a window reaches beyond the offsets tried");
 
 // Which actors stand close enough to a cell for one of its windows to hold
 // them, worked out once a frame for the columns and the rows in view, so that
@@ -182,6 +180,7 @@ static void FindActorsNear(int32_t firstColumn, int32_t firstRow) {
     Near.firstColumn = firstColumn;
     Near.firstRow = firstRow;
     for (int k = 0; k < NearSpan; ++k) Near.column[k] = Near.row[k] = 0;
+    static const WindowReach Reach = FindWindowReach();
     const int count = ActorsInUse();
     for (int i = 0; i < count; ++i) {
         const ActorPart& L = Play.ActorTable[i].lower;
