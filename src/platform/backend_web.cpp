@@ -69,17 +69,25 @@ EM_JS(void, WebShowMessage, (const char* caption, const char* text), {
 });
 
 // The mixer's output through Web Audio: a script processor asks for 2048
-// frames at a time, which the game's thread mixes when it next sleeps.
-// Browsers hold a page's sound until the player does something, so the
-// output starts suspended and the first key press resumes it.
+// frames (46 ms) at a time, which the game's thread mixes when it next
+// sleeps. That is most of the delay before a sound is heard, so the output
+// asks the browser for 20 ms blocks rather than the 10 ms of an
+// "interactive" one: the sound comes a little later, and the browser's
+// audio threads wake half as often, which was a fifth of what paced play
+// cost it. Browsers hold a page's sound until the player does something, so
+// the output starts suspended and the first key press resumes it.
 EM_JS(int, WebAudioOpen, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     var context;
     try {
-        context = new Context({sampleRate : 44100, latencyHint : 'interactive'});
+        context = new Context({sampleRate : 44100, latencyHint : 0.02});
     } catch (e) {
-        return 0;
+        try {
+            context = new Context({sampleRate : 44100});
+        } catch (e2) {
+            return 0;
+        }
     }
     if (context.sampleRate !== 44100) {
         context.close();
