@@ -32,7 +32,12 @@ CHROMIUM = os.environ.get('DROIDMAZE_CHROMIUM') or shutil.which('chromium') or s
 # The browser's window: the page scales the 640 x 480 canvas by 2 in it.
 VIEW_WIDTH, VIEW_HEIGHT = 1400, 1040
 # Paced play runs in real time (80 ms a frame, the title about 6 s); the
-# longest case has ~130 frames.
+# longest case has ~130 frames. Not in Chromium's virtual time
+# (--virtual-time-budget or Emulation.setVirtualTimePolicy), which would play
+# the walk in a second or two: when the editor saves, the game waits for
+# IndexedDB, which works in another process and is nothing virtual time
+# waits for, so it runs the whole budget out at once and the page is read
+# before the save is stored or the game has ended.
 CASE_SECONDS = 90
 
 
