@@ -20,10 +20,8 @@ list(REMOVE_ITEM WEB_SOURCES
 
 # A finished key script ends the game by an exception. Bulk memory makes
 # every memcpy and memset one instruction instead of a loop or a call out to
-# script (all browsers of the last few years have it). Tables the game works
-# out while it is compiled take more steps than clang allows by default
-# (GCC's own limit is higher).
-add_compile_options(-fexceptions -mbulk-memory -fconstexpr-steps=16777216)
+# script (all browsers of the last few years have it).
+add_compile_options(-fexceptions -mbulk-memory)
 add_executable(droidmaze ${WEB_SOURCES})
 target_include_directories(droidmaze PRIVATE src)
 target_compile_definitions(droidmaze PRIVATE DROIDMAZE_VERSION="${PROJECT_VERSION}")
