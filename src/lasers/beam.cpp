@@ -82,17 +82,14 @@ ScreenMap MakeScreenMap(const ActorPart& shooter) {
 struct Pen {
     const SpriteBlock* image;
     bool single;   // a 1 x 1 picture, drawn as its colour
-    bool visible;  // its index is not 0 and its colour not black
+    bool visible;  // it puts its colour on the page
     uint16_t colour;
 };
 
 Pen PenFor(const SpriteBlock* image) {
     Pen pen = {image, false, false, 0};
-    if (image == nullptr || image->pixels == nullptr || image->width != 1 || image->height != 1) return pen;
-    const uint8_t index = image->pixels[0];
-    pen.single = true;
-    pen.colour = PaletteColour(GamePalette[index]);
-    pen.visible = index != 0 && pen.colour != 0;
+    pen.single = image != nullptr && image->width == 1 && image->height == 1;
+    if (pen.single) pen.visible = SinglePixelColour(image, GamePalette, &pen.colour);
     return pen;
 }
 

@@ -327,6 +327,19 @@ void DrawTransparent(const BlockDrawCache& cache, int x, int y, long left, long 
 
 }  // namespace
 
+// The colour an index puts on the page; false where a transparent draw
+// leaves the page as it is.
+static inline bool DrawnColour(uint8_t index, const PaletteEntries palette, bool transparent, uint16_t* colour) {
+    *colour = PaletteColour(palette[index]);
+    return !transparent || (index != 0 && *colour != 0);
+}
+
+bool SinglePixelColour(const SpriteBlock* block, const PaletteEntries palette, uint16_t* colour) {
+    if (block == nullptr || block->pixels == nullptr || palette == nullptr || block->width != 1 || block->height != 1)
+        return false;
+    return DrawnColour(block->pixels[0], palette, true, colour);
+}
+
 void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode) {
     if (block == nullptr || block->pixels == nullptr || palette == nullptr) return;
     if (block->width <= 0 || block->height <= 0) return;
@@ -342,23 +355,13 @@ void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palet
     int rows = int(bottom - top + 1);
     bool transparent = mode != 0;
 
-    // A beam pixel: the commonest draw of a busy frame, by far.
-    if (block->width == 1 && block->height == 1) {
-        const uint8_t index = block->pixels[0];
-        const uint16_t colour = PaletteColour(palette[index]);
-        if (transparent && (index == 0 || colour == 0)) return;
-        pages[currentPage][top * PageWidth + left] = colour;
-        return;
-    }
     if (long(block->width) * block->height < TableThreshold) {
         const uint8_t* source = block->pixels + (top - y) * block->width + (left - x);
         uint16_t* target = pages[currentPage] + top * PageWidth + left;
         for (int r = 0; r < rows; ++r, source += block->width, target += PageWidth) {
             for (int c = 0; c < columns; ++c) {
-                uint8_t index = source[c];
-                uint16_t colour = PaletteColour(palette[index]);
-                if (transparent && (index == 0 || colour == 0)) continue;
-                target[c] = colour;
+                uint16_t colour;
+                if (DrawnColour(source[c], palette, transparent, &colour)) target[c] = colour;
             }
         }
         return;

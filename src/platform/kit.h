@@ -68,6 +68,10 @@ inline void PutTargetPixel(const PixelTarget& target, int x, int y, uint16_t col
 
 // Mode 1 skips index 0 and every pixel whose colour converts to RGB565 0.
 void PutBlock(int x, int y, const SpriteBlock* block, const PaletteEntries palette, int mode);
+// For a 1 x 1 block: the colour PutBlock in mode 1 would put on the page
+// under this palette; false when it would put nothing (or the block is not
+// 1 x 1).
+bool SinglePixelColour(const SpriteBlock* block, const PaletteEntries palette, uint16_t* colour);
 
 // Reads a game file name ("gfx\\play.pcx"). A missing or malformed file gives
 // nullptr and leaves the palette unchanged; otherwise the file's palette is

@@ -265,7 +265,25 @@ TEST(PutBlock, TransparentPixels) {
     std::memcpy(palette, colours, sizeof colours);
     const uint16_t expected[5] = {Background, Background, 0x0020, 0xFFFF, 0x0020};
 
-    for (int width : {5, 100}) {  // a few pixels, and a block past the table's size
+    // A single pixel: its colour is what PutBlock would leave there.
+    SpriteBlock* pixel = NewBlock(1, 1);
+    ASSERT_NE(pixel, nullptr);
+    for (uint8_t index = 0; index < 5; ++index) {
+        pixel->pixels[0] = index;
+        uint16_t colour = 0x5555;
+        const bool drawn = expected[index] != Background;
+        EXPECT_EQ(SinglePixelColour(pixel, palette, &colour), drawn) << int(index);
+        if (drawn) {
+            EXPECT_EQ(colour, expected[index]) << int(index);
+        }
+    }
+    FreeBlock(pixel);
+    SpriteBlock* square = NewBlock(2, 2);
+    uint16_t colour;
+    EXPECT_FALSE(SinglePixelColour(square, palette, &colour)) << "only a 1 x 1 block has one colour";
+    FreeBlock(square);
+
+    for (int width : {1, 5, 100}) {  // one pixel, a few, and a block past the table's size
         SCOPED_TRACE(width);
         SpriteBlock* block = NewBlock(width, 3);
         ASSERT_NE(block, nullptr);
