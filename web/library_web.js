@@ -1,16 +1,21 @@
 // Script the browser backend (src/platform/backend_web.cpp) needs from the
 // runtime's own library, linked with --js-library.
 mergeInto(LibraryManager.library, {
-  // The game's sleeps. A timer set while the previous timer's callback runs
-  // is nested, and once such timers nest five deep the browser makes every
-  // wait at least 4 ms and lets longer ones come late by a millisecond or
-  // more; a game loop that sleeps in every frame is always that deep, so
-  // every frame came late. So each wait starts from a message: a timer set
-  // while a message is handled is not nested, and the game wakes in that
-  // timer's callback. The runtime is kept alive while the game sleeps, as
+  // The game's sleeps, until performance.now() (the clock emscripten_get_now
+  // reads) has reached until. A timer set while the previous timer's
+  // callback runs is nested, and once such timers nest five deep the browser
+  // makes every wait at least 4 ms and lets longer ones come late by a
+  // millisecond or more; a game loop that sleeps in every frame is always
+  // that deep, so every frame came late. So each wait starts from a message:
+  // a timer set while a message is handled is not nested, and the game wakes
+  // in that timer's callback. The wait is worked out there, from the moment
+  // to wake at, so that neither the way to the message nor the whole
+  // milliseconds a timer counts in make the game wake a millisecond late;
+  // the tenth of a millisecond more covers a clock that browsers read
+  // coarsely. The runtime is kept alive while the game sleeps, as
   // emscripten_sleep keeps it.
-  WebWait__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop', '$callUserCallback'],
-  WebWait: function(ms) {
+  WebWaitUntil__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop', '$callUserCallback'],
+  WebWaitUntil: function(until) {
     Asyncify.handleSleep(function(wakeUp) {
       runtimeKeepalivePush();
       var channel = Module.webWakeChannel;
@@ -19,7 +24,7 @@ mergeInto(LibraryManager.library, {
         setTimeout(function() {
           runtimeKeepalivePop();
           callUserCallback(wakeUp);
-        }, ms);
+        }, Math.max(0, Math.ceil(until - performance.now() + 0.1)));
       };
       channel.port2.postMessage(null);
     });

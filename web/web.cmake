@@ -33,7 +33,7 @@ target_link_options(droidmaze PRIVATE
   -mbulk-memory
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  -sASYNCIFY_IMPORTS=WebWait
+  -sASYNCIFY_IMPORTS=WebWaitUntil
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=1

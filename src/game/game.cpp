@@ -30,18 +30,16 @@ uint32_t FrameBudget(uint32_t calibration) { return (calibration / 1000) * 80; }
 
 // The budget covers the whole frame, so only what the drawing left over is
 // waited: a plain sleep to just short of the deadline, then a sleep until the
-// deadline itself, which the platform ends on the tick's edge. The headless
-// clock passes the same steps of time as before the deadline sleep existed.
-static constexpr uint32_t SleepMargin = 2;
-
+// deadline itself, which the platform ends on the tick's edge.
 void PaceFrame() {
     const uint32_t budget = Host.waitForFrames ? FrameBudget(TickCalibration) : 0;
+    const uint32_t margin = DeadlineSleepMargin();
     for (;;) {
         FrameStartTick = GetTicks();
         const uint32_t elapsed = FrameStartTick - LastFrameTick;
         if (elapsed >= budget) break;
         const uint32_t left = budget - elapsed;
-        if (left > SleepMargin) SleepMs(left - SleepMargin);
+        if (left > margin) SleepMs(left - margin);
         else SleepUntilTick(LastFrameTick + budget);
     }
     LastFrameTick = GetTicks();

@@ -33,6 +33,7 @@ void PlatformPresent(const uint16_t* pixels) { ops->present(pixels); }
 uint32_t PlatformTicks() { return ops->ticks(); }
 void PlatformSleep(uint32_t ms) { ops->sleep(ms); }
 void PlatformSleepUntil(uint32_t tick) { ops->sleepUntil(tick); }
+uint32_t PlatformSleepMargin() { return ops->sleepMargin; }
 void PlatformStartTimer(void (*callback)(), int hz) { ops->startTimer(callback, hz); }
 void PlatformStopTimer() { ops->stopTimer(); }
 void PlatformMessageBox(const char* caption, const char* text) { ops->messageBox(caption, text); }

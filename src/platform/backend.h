@@ -41,6 +41,10 @@ uint32_t PlatformTicks();
 void PlatformSleep(uint32_t ms);
 // Sleeps until the tick counter reads tick; at once if it already has.
 void PlatformSleepUntil(uint32_t tick);
+// How many milliseconds before a deadline a plain sleep should end, so that
+// PlatformSleepUntil can still end on the deadline's edge; 0 where a sleep
+// until the deadline is no more exact than a plain one.
+uint32_t PlatformSleepMargin();
 
 // The kit's timer thread: calls callback hz times a second until stopped.
 // Headless: no thread; the callback runs as the virtual clock passes.

@@ -55,6 +55,10 @@ static void HeadlessSleepUntil(uint32_t tick) {
     if (ahead > 0) AdvanceClock(uint32_t(ahead));
 }
 
+// The desktop's margin, so that the virtual clock (and with it the mixer and
+// the timer) passes a paced frame in the same steps of time as a desktop run.
+static constexpr uint32_t HeadlessSleepMargin = 2;
+
 static void HeadlessStartTimer(void (*callback)(), int hz) {
     timerCallback = callback;
     timerHz = hz > 0 ? uint32_t(hz) : 0;
@@ -79,8 +83,8 @@ static void HeadlessEndAudio() {}
 static bool HeadlessAudioWallClock(uint64_t*) { return false; }
 
 const BackendOps HeadlessBackend = {
-    HeadlessOpenWindow, HeadlessCloseWindow,    HeadlessNextEvent, HeadlessReadKeyboard, HeadlessReadMouse,
-    HeadlessPresent,    HeadlessTicks,          HeadlessSleep,     HeadlessSleepUntil,   HeadlessStartTimer,
-    HeadlessStopTimer,  HeadlessMessageBox,     HeadlessOpenAudio, HeadlessResumeAudio,  HeadlessCloseAudio,
-    HeadlessEndAudio,   HeadlessAudioWallClock,
+    HeadlessOpenWindow, HeadlessCloseWindow, HeadlessNextEvent,      HeadlessReadKeyboard, HeadlessReadMouse,
+    HeadlessPresent,    HeadlessTicks,       HeadlessSleep,          HeadlessSleepUntil,   HeadlessSleepMargin,
+    HeadlessStartTimer, HeadlessStopTimer,   HeadlessMessageBox,     HeadlessOpenAudio,    HeadlessResumeAudio,
+    HeadlessCloseAudio, HeadlessEndAudio,    HeadlessAudioWallClock,
 };

@@ -22,6 +22,8 @@ struct BackendOps {
     uint32_t (*ticks)();
     void (*sleep)(uint32_t ms);
     void (*sleepUntil)(uint32_t tick);
+    // How long before a deadline a plain sleep should end (backend.h).
+    uint32_t sleepMargin;
     void (*startTimer)(void (*callback)(), int hz);
     void (*stopTimer)();
     void (*messageBox)(const char* caption, const char* text);

@@ -712,6 +712,10 @@ static void SdlSleep(uint32_t ms) { SDL_Delay(ms); }
 // late at most, well inside the millisecond a tick lasts, so no spin is needed.
 static constexpr int64_t FinalSpinNs = 0;
 
+// A plain sleep may overrun by a scheduler tick or so; the last 2 ms before
+// a deadline are left to SdlSleepUntil, which ends on the millisecond's edge.
+static constexpr uint32_t SdlSleepMargin = 2;
+
 static void SdlSleepUntil(uint32_t tick) {
     const int64_t now = NanosecondsSinceBase();
     const int32_t ahead = int32_t(tick - uint32_t(now / 1000000));
@@ -822,7 +826,7 @@ static bool SdlAudioWallClock(uint64_t* microseconds) {
 }
 
 const BackendOps SdlBackend = {
-    SdlOpenWindow, SdlCloseWindow, SdlNextEvent,  SdlReadKeyboard, SdlReadMouse,      SdlPresent,
-    SdlTicks,      SdlSleep,       SdlSleepUntil, SdlStartTimer,   SdlStopTimer,      SdlMessageBox,
-    SdlOpenAudio,  SdlResumeAudio, SdlCloseAudio, SdlEndAudio,     SdlAudioWallClock,
+    SdlOpenWindow, SdlCloseWindow, SdlNextEvent,   SdlReadKeyboard, SdlReadMouse,  SdlPresent,
+    SdlTicks,      SdlSleep,       SdlSleepUntil,  SdlSleepMargin,  SdlStartTimer, SdlStopTimer,
+    SdlMessageBox, SdlOpenAudio,   SdlResumeAudio, SdlCloseAudio,   SdlEndAudio,   SdlAudioWallClock,
 };

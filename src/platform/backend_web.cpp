@@ -8,6 +8,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -68,20 +70,22 @@ EM_JS(void, WebShowMessage, (const char* caption, const char* text), {
         alert(message);
 });
 
-// The mixer's output through Web Audio: a script processor asks for 2048
-// frames (46 ms) at a time, which the game's thread mixes when it next
-// sleeps. That is most of the delay before a sound is heard, so the output
-// asks the browser for 20 ms blocks rather than the 10 ms of an
-// "interactive" one: the sound comes a little later, and the browser's
-// audio threads wake half as often, which was a fifth of what paced play
-// cost it. Browsers hold a page's sound until the player does something, so
-// the output starts suspended and the first key press resumes it.
+// The mixer's output through Web Audio. The game's thread mixes, just before
+// each of its sleeps, what the output will play until it wakes, and queues
+// that as one buffer that starts where the last one ends: the browser then
+// wakes the page for sound no more often than the game wakes anyway, where a
+// script processor woke it twenty times a second more, and a sound started
+// in a frame is heard one queue lead later. The lead is the output's block
+// (a block is mixed whole before it plays, so a buffer must start beyond the
+// one being mixed) and 10 ms for a late wake-up. Browsers hold a page's sound
+// until the player does something, so the output starts suspended and the
+// first key press resumes it.
 EM_JS(int, WebAudioOpen, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     var context;
     try {
-        context = new Context({sampleRate : 44100, latencyHint : 0.02});
+        context = new Context({sampleRate : 44100, latencyHint : 0.04});
     } catch (e) {
         try {
             context = new Context({sampleRate : 44100});
@@ -93,30 +97,45 @@ EM_JS(int, WebAudioOpen, (), {
         context.close();
         return 0;
     }
-    var node = context.createScriptProcessor(2048, 0, 2);
-    node.onaudioprocess = function(event) {
-        var left = event.outputBuffer.getChannelData(0);
-        var right = event.outputBuffer.getChannelData(1);
-        var frames = left.length;
-        var at = Module['_WebAudioPull'](frames);
-        if (!at) {
-            left.fill(0);
-            right.fill(0);
-            return;
-        }
-        var samples = HEAP16.subarray(at >> 1, (at >> 1) + frames * 2);
-        for (var i = 0; i < frames; ++i) {
-            left[i] = samples[2 * i] / 32768;
-            right[i] = samples[2 * i + 1] / 32768;
-        }
-    };
-    Module.webAudio = {context : context, node : node};
+    Module.webAudio = {context : context, end : 0};
     return 1;
 });
 
-EM_JS(void, WebAudioConnect, (), {
+// The frames to mix now so that what is queued lasts the next ms milliseconds
+// and the lead; 0 while the output is held, or while the queue already lasts.
+// A queue that ran dry (the page stalled) starts again one lead ahead, with a
+// gap of silence rather than a buffer started late over the next one.
+EM_JS(int, WebAudioRoom, (int ms, int leastMs), {
     var audio = Module.webAudio;
-    if (audio) audio.node.connect(audio.context.destination);
+    if (!audio || audio.context.state !== 'running') return 0;
+    var context = audio.context;
+    var perMs = context.sampleRate / 1000;
+    var now = Math.floor(context.currentTime * context.sampleRate);
+    var block = Math.ceil(Math.max(context.baseLatency || 0, 0.005) * context.sampleRate);
+    var lead = 2 * block + Math.ceil(10 * perMs);
+    if (audio.end < now + 128) audio.end = now + lead;
+    if (audio.end - now >= lead + ms * perMs) return 0;
+    return Math.floor(now + lead + Math.max(ms, leastMs) * perMs - audio.end);
+});
+
+EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames), {
+    var audio = Module.webAudio;
+    if (!audio) return;
+    var context = audio.context;
+    var buffer = context.createBuffer(2, frames, context.sampleRate);
+    var left = buffer.getChannelData(0);
+    var right = buffer.getChannelData(1);
+    var from = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2);
+    for (var i = 0; i < frames; ++i) {
+        left[i] = from[2 * i] / 32768;
+        right[i] = from[2 * i + 1] / 32768;
+    }
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.start(audio.end / context.sampleRate);
+    audio.end += frames;
+    if (Module.onSoundQueued) Module.onSoundQueued(from, audio.end - frames, context.currentTime);
 });
 
 EM_JS(void, WebAudioWake, (), {
@@ -132,15 +151,13 @@ EM_JS(int, WebAudioRunning, (), {
 EM_JS(void, WebAudioClose, (), {
     var audio = Module.webAudio;
     if (!audio) return;
-    audio.node.onaudioprocess = null;
-    audio.node.disconnect();
     audio.context.close();
     Module.webAudio = null;
 });
 
 // The game's sleep (web/library_web.js): the page's thread is the browser's
-// until ms have passed.
-extern "C" void WebWait(uint32_t ms);
+// until emscripten_get_now() reads at least until.
+extern "C" void WebWaitUntil(double until);
 
 namespace {
 
@@ -213,6 +230,15 @@ uint64_t timerCalls;
 constexpr AudioDevice WebAudioDevice = 1;
 constexpr int MixRate = 44100;
 constexpr int MaxPullFrames = 8192;
+// A wait queues at least LeastQueueMs of sound, so that the 10 ms polls of the
+// menus queue a buffer every few polls rather than at each; and waits at most
+// LongestWaitMs between queueings.
+constexpr int LeastQueueMs = 40;
+constexpr uint32_t LongestWaitMs = 100;
+// A page's timer comes a few tenths of a millisecond late, and a whole
+// millisecond late is a frame a millisecond longer: so a wait asks to be
+// woken this much early, and waits out the rest of the way itself.
+constexpr double WakeEarlyMs = 0.5;
 AudioPull audioPull;
 bool audioConnected;
 int16_t pulledFrames[MaxPullFrames * 2];
@@ -305,12 +331,38 @@ void AdvanceSilentAudio()
     }
 }
 
+// What the output plays while the game sleeps for ms is mixed before it.
+void QueueSound(uint32_t ms)
+{
+    if (audioPull == nullptr || !audioConnected) return;
+    int frames = WebAudioRoom(int(ms), LeastQueueMs);
+    if (frames <= 0) return;
+    if (frames > MaxPullFrames) frames = MaxPullFrames;
+    audioPull(pulledFrames, frames);
+    silentAudioLast = Now();
+    WebAudioQueue(pulledFrames, frames);
+}
+
+// The sleep ends when the tick counter has moved on by ms, as the game counts
+// its waits in ticks: a frame's wait, worked out from the tick it read, then
+// ends on its deadline's edge. The time the mixing before the wait takes
+// does not make it longer. A long sleep (the title's pauses) wakes every
+// LongestWaitMs to queue more sound, so that the queue, and with it the
+// delay before a sound is heard, stays short.
 void WebSleep(uint32_t ms)
 {
-    WebWait(ms);
+    const double until = std::floor(Now()) + ms;
+    for (;;) {
+        const double wake = std::min(until, Now() + LongestWaitMs);
+        QueueSound(uint32_t(std::ceil(std::max(0.0, wake - Now()))));
+        WebWaitUntil(clockStart + wake - WakeEarlyMs);
+        while (Now() < wake) {
+        }
+        RunDueTimer();
+        AdvanceSilentAudio();
+        if (Now() >= until) break;
+    }
     sleptSinceRead = true;
-    RunDueTimer();
-    AdvanceSilentAudio();
 }
 
 // A page's timers never fire early, so the sleep ends on the tick or just
@@ -323,6 +375,11 @@ void WebSleepUntil(uint32_t tick)
         WebSleep(uint32_t(ahead));
     }
 }
+
+// That makes it no more exact than a plain sleep, so a paced frame waits for
+// its deadline in one plain sleep rather than two: every wake-up costs the
+// browser a few tenths of a millisecond.
+constexpr uint32_t WebSleepMargin = 0;
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*)
 {
@@ -541,13 +598,11 @@ AudioDevice WebOpenAudio(AudioPull pull)
 void WebResumeAudio(AudioDevice device)
 {
     if (device != WebAudioDevice || audioPull == nullptr || audioConnected) return;
-    WebAudioConnect();
     audioConnected = true;
     silentAudioLast = Now();
 }
 
-// The output pulls only while the game sleeps, never inside a mix, so
-// closing needs no wait.
+// The output is mixed only on the game's thread, so closing needs no wait.
 void WebCloseAudio(AudioDevice device)
 {
     if (device != WebAudioDevice || audioPull == nullptr) return;
@@ -566,18 +621,9 @@ bool WebAudioWallClock(uint64_t* microseconds)
 
 }  // namespace
 
-// The script processor's request: frames of the mix, or 0 for silence.
-extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* WebAudioPull(int frames)
-{
-    if (audioPull == nullptr || !audioConnected || frames <= 0 || frames > MaxPullFrames) return nullptr;
-    audioPull(pulledFrames, frames);
-    silentAudioLast = Now();
-    return pulledFrames;
-}
-
 const BackendOps WebBackend = {
     WebOpenWindow,  WebCloseWindow,  WebNextEvent,  WebReadKeyboard, WebReadMouse,
-    WebPresent,     WebTicks,        WebSleep,      WebSleepUntil,   WebStartTimer,   WebStopTimer,
+    WebPresent,     WebTicks,        WebSleep,      WebSleepUntil,   WebSleepMargin,  WebStartTimer,   WebStopTimer,
     WebMessageBox,  WebOpenAudio,    WebResumeAudio, WebCloseAudio,  WebEndAudio,
     WebAudioWallClock,
 };

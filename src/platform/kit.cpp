@@ -460,6 +460,7 @@ void CopyToBlock(int x1, int y1, int x2, int y2, const SpriteBlock* source, int 
 uint32_t GetTicks() { return PlatformTicks(); }
 void SleepMs(uint32_t ms) { PlatformSleep(ms); }
 void SleepUntilTick(uint32_t tick) { PlatformSleepUntil(tick); }
+uint32_t DeadlineSleepMargin() { return PlatformSleepMargin(); }
 
 void FatalError(const char* text) {
     PlatformStopTimer();

@@ -95,6 +95,9 @@ void SleepMs(uint32_t ms);
 // at once when it already has. The real clock wakes on the millisecond's
 // edge itself, so a paced frame ends on its deadline without spinning.
 void SleepUntilTick(uint32_t tick);
+// How long before a deadline a plain SleepMs should end, for SleepUntilTick
+// to meet the deadline itself.
+uint32_t DeadlineSleepMargin();
 
 // The one way the program ends early. Whatever cannot go on (a fatal error,
 // a missing level, the window closed, the key script used up) throws this;

@@ -39,6 +39,32 @@ VIEW_WIDTH, VIEW_HEIGHT = 1400, 1040
 # waits for, so it runs the whole budget out at once and the page is read
 # before the save is stored or the game has ended.
 CASE_SECONDS = 90
+# Cases whose key script makes the game sound (robots firing).
+SOUNDING_CASES = {'fight'}
+# The page queues its sound one buffer a wait ahead of the output; no buffer
+# may be queued further ahead than this (the delay before a sound is heard).
+MOST_QUEUED_SECONDS = 0.3
+
+# Every buffer of sound the page queues: the output frame it starts on, its
+# length, the output's clock when it was queued, its loudest sample and the
+# rate. Recorded by wrapping Web Audio's own start(), so the page needs no
+# hook for it.
+SOUND_TAP = """
+(function () {
+  var queued = window.soundQueue = [];
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when) {
+    var context = this.context, buffer = this.buffer, peak = 0;
+    for (var c = 0; c < buffer.numberOfChannels; ++c) {
+      var data = buffer.getChannelData(c);
+      for (var i = 0; i < data.length; ++i) peak = Math.max(peak, Math.abs(data[i]));
+    }
+    queued.push([Math.round(when * context.sampleRate), buffer.length,
+                 Math.floor(context.currentTime * context.sampleRate), peak, context.sampleRate]);
+    return start.apply(this, arguments);
+  };
+})();
+"""
 
 
 # Each case: a name, its key script, the query's other options, the native
@@ -236,7 +262,8 @@ def play_in_browser(browser, url):
     x, y, width, height = (int(v) for v in box.split())
     shot = browser.call('Page.captureScreenshot',
                         {'format': 'png', 'clip': {'x': x, 'y': y, 'width': width, 'height': height, 'scale': 1}})
-    return state, read_png(base64.b64decode(shot['data']))
+    queued = browser.evaluate('window.soundQueue')
+    return state, read_png(base64.b64decode(shot['data'])), queued
 
 
 # ---- the native side.
@@ -270,6 +297,30 @@ def play_native(native_build, user, script, options, work, name):
 
 
 # ---- comparing.
+
+def check_sound(name, queued):
+    """The page's sound queue as the output plays it: each buffer starts where
+    the one before ends, or later after a stall (a gap of silence), never
+    over it (two mixes at once) and never in the past; none is queued further
+    ahead than MOST_QUEUED_SECONDS. Returns the buffers and the gaps."""
+    if not queued or len(queued) < 10:
+        raise Failure('only %d buffers of sound were queued' % len(queued or []))
+    rate = queued[0][4]
+    gaps = 0
+    for before, (start, frames, clock, peak, _) in zip([None] + queued, queued):
+        if start < clock:
+            raise Failure('a buffer of sound was queued %d frames in the past' % (clock - start))
+        if start + frames - clock > MOST_QUEUED_SECONDS * rate:
+            raise Failure('sound was queued %.0f ms ahead' % (1000.0 * (start + frames - clock) / rate))
+        if before is not None:
+            end = before[0] + before[1]
+            if start < end:
+                raise Failure('a buffer of sound starts %d frames before the one before it ends' % (end - start))
+            gaps += start > end
+    if name in SOUNDING_CASES and max(peak for _, _, _, peak, _ in queued) == 0:
+        raise Failure('the page played only silence')
+    return len(queued), gaps
+
 
 def compare_states(name, web_line, native_line):
     if not web_line:
@@ -330,8 +381,11 @@ def main():
     failures = 0
     try:
         base = 'http://127.0.0.1:%d/' % server.server_address[1]
-        browser = Browser(os.path.join(work, 'profile'))
+        # Sound plays from the start, as after a player's first key press.
+        browser = Browser(os.path.join(work, 'profile'), ['--autoplay-policy=no-user-gesture-required'])
         browser.open_page()
+        browser.call('Page.enable')
+        browser.call('Page.addScriptToEvaluateOnNewDocument', {'source': SOUND_TAP})
         user = os.path.join(work, 'user')
         os.makedirs(user)
         grids = {}
@@ -342,12 +396,14 @@ def main():
             started = time.time()
             try:
                 native_line, native_picture = play_native(native_build, user, script, options, work, name)
-                page_line, shown = play_in_browser(browser, '%sindex.html?%s&play=keys/%s' % (base, query, script))
+                page_line, shown, queued = play_in_browser(browser, '%sindex.html?%s&play=keys/%s'
+                                                           % (base, query, script))
                 compare_states(name, page_line, native_line)
                 scale = compare_pictures(name, shown, native_picture)
+                buffers, gaps = check_sound(name, queued)
                 grids[name] = json.loads(native_line)['grid']
-                print('%-7s identical: state line and screen (canvas at scale %d), %.1f s'
-                      % (name, scale, time.time() - started))
+                print('%-7s identical: state line and screen (canvas at scale %d); sound queued in %d buffers, '
+                      '%d gaps; %.1f s' % (name, scale, buffers, gaps, time.time() - started))
             except Failure as failure:
                 failures += 1
                 print('%-7s FAILED: %s' % (name, failure))
