@@ -74,12 +74,16 @@ EM_JS(void, WebShowMessage, (const char* caption, const char* text), {
 // each of its sleeps, what the output will play until it wakes, and queues
 // that as one buffer that starts where the last one ends: the browser then
 // wakes the page for sound no more often than the game wakes anyway, where a
-// script processor woke it twenty times a second more, and a sound started
-// in a frame is heard one queue lead later. The lead is the output's block
-// (a block is mixed whole before it plays, so a buffer must start beyond the
-// one being mixed) and 10 ms for a late wake-up. Browsers hold a page's sound
-// until the player does something, so the output starts suspended and the
-// first key press resumes it.
+// script processor woke it twenty times a second more. A sound started in a
+// frame is heard one lead after it, plus the output's own delay. The lead is
+// two of the output's blocks (a block is mixed whole before it plays, and the
+// output's clock moves a block at a time, so a buffer must start beyond the
+// block after the one the clock shows) and 10 ms for a late wake-up. The
+// output asks for 40 ms blocks: its threads wake half as often as at 20 ms,
+// and a sound is still heard about a tenth of a second after its frame, as
+// with the script processor. Browsers hold a page's sound until the player
+// does something, so the output starts suspended and the first key press
+// resumes it.
 EM_JS(int, WebAudioOpen, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -135,7 +139,6 @@ EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames), {
     source.connect(context.destination);
     source.start(audio.end / context.sampleRate);
     audio.end += frames;
-    if (Module.onSoundQueued) Module.onSoundQueued(from, audio.end - frames, context.currentTime);
 });
 
 EM_JS(void, WebAudioWake, (), {
@@ -237,7 +240,8 @@ constexpr int LeastQueueMs = 40;
 constexpr uint32_t LongestWaitMs = 100;
 // A page's timer comes a few tenths of a millisecond late, and a whole
 // millisecond late is a frame a millisecond longer: so a wait asks to be
-// woken this much early, and waits out the rest of the way itself.
+// woken this much early, and spins the rest of the way itself (timers never
+// come early, so the spin is at most this long).
 constexpr double WakeEarlyMs = 0.5;
 AudioPull audioPull;
 bool audioConnected;
@@ -247,8 +251,6 @@ int16_t pulledFrames[MaxPullFrames * 2];
 double silentAudioLast;
 uint64_t silentAudioRemainder;
 
-uint32_t colourOf[65536];
-bool coloursReady;
 uint32_t rgbaPage[PageWidth * PageHeight];
 // The page as the canvas shows it, to find what the next one changes; not
 // valid until the first page after the canvas opened (which clears it).
@@ -365,8 +367,7 @@ void WebSleep(uint32_t ms)
     sleptSinceRead = true;
 }
 
-// A page's timers never fire early, so the sleep ends on the tick or just
-// after it, with no spinning on the page's only thread.
+// WebSleep already ends on a tick's edge.
 void WebSleepUntil(uint32_t tick)
 {
     for (;;) {
@@ -376,9 +377,9 @@ void WebSleepUntil(uint32_t tick)
     }
 }
 
-// That makes it no more exact than a plain sleep, so a paced frame waits for
-// its deadline in one plain sleep rather than two: every wake-up costs the
-// browser a few tenths of a millisecond.
+// So a sleep until a deadline is no more exact than a plain one, and a paced
+// frame waits for its deadline in one plain sleep rather than two: every
+// wake-up costs the browser a few tenths of a millisecond.
 constexpr uint32_t WebSleepMargin = 0;
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*)
@@ -443,23 +444,9 @@ void SetCallbacks(bool on)
     emscripten_set_mouseup_callback("#canvas", nullptr, EM_TRUE, on ? OnMouse : nullptr);
 }
 
-// RGB565 to the canvas's bytes red, green, blue, alpha, the low bits filled
-// from the high ones as the screenshots do.
-void BuildColours()
-{
-    if (coloursReady) return;
-    for (uint32_t v = 0; v < 65536; ++v) {
-        const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-        const uint32_t red = (r << 3) | (r >> 2), green = (g << 2) | (g >> 4), blue = (b << 3) | (b >> 2);
-        colourOf[v] = red | (green << 8) | (blue << 16) | 0xFF000000u;  // little-endian bytes
-    }
-    coloursReady = true;
-}
-
 bool WebOpenWindow(const WindowSettings&)
 {
     if (windowOpen) return true;
-    BuildColours();
     if (!WebOpenCanvas()) {
         std::fprintf(stderr, "droidmaze: the page has no canvas to draw on\n");
         return false;
@@ -521,21 +508,38 @@ uint64_t QuadAt(const uint16_t* row, int quad)
     return value;
 }
 
-ChangedArea FindChangedArea(const uint16_t* pixels)
+// RGB565 to the canvas's bytes red, green, blue, alpha (little-endian), the
+// low bits filled from the high ones as the screenshots do. Worked out rather
+// than looked up in a table, so that the compiler does eight at a time.
+uint32_t CanvasColour(uint32_t v)
 {
-    if (!pageShown) return {0, 0, PageWidth, PageHeight};
+    const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    const uint32_t red = (r << 3) | (r >> 2), green = (g << 2) | (g >> 4), blue = (b << 3) | (b >> 2);
+    return red | (green << 8) | (blue << 16) | 0xFF000000u;
+}
+
+// Brings the canvas's copy of the page (rgbaPage, shownPage) up to pixels,
+// converting only the part of each row that changed; returns the rectangle
+// that holds every change, empty when x0 == x1.
+ChangedArea TakeChanges(const uint16_t* pixels)
+{
     ChangedArea area = {PageWidth, PageHeight, 0, 0};
     for (int y = 0; y < PageHeight; ++y) {
         const uint16_t* now = pixels + y * PageWidth;
-        const uint16_t* shown = shownPage + y * PageWidth;
-        int first = 0;
-        while (first < QuadsPerRow && QuadAt(now, first) == QuadAt(shown, first)) ++first;
-        if (first == QuadsPerRow) continue;
-        int last = QuadsPerRow - 1;
-        while (QuadAt(now, last) == QuadAt(shown, last)) --last;
-        if (first * 4 < area.x0) area.x0 = first * 4;
-        if (last * 4 + 4 > area.x1) area.x1 = last * 4 + 4;
-        if (y < area.y0) area.y0 = y;
+        uint16_t* shown = shownPage + y * PageWidth;
+        int first = 0, last = QuadsPerRow - 1;
+        if (pageShown) {
+            while (first < QuadsPerRow && QuadAt(now, first) == QuadAt(shown, first)) ++first;
+            if (first == QuadsPerRow) continue;
+            while (QuadAt(now, last) == QuadAt(shown, last)) --last;
+        }
+        const int x0 = first * 4, x1 = last * 4 + 4;
+        uint32_t* rgba = rgbaPage + y * PageWidth;
+        for (int x = x0; x < x1; ++x) rgba[x] = CanvasColour(now[x]);
+        std::memcpy(shown + x0, now + x0, size_t(x1 - x0) * sizeof *now);
+        area.x0 = std::min(area.x0, x0);
+        area.x1 = std::max(area.x1, x1);
+        area.y0 = std::min(area.y0, y);
         area.y1 = y + 1;
     }
     if (area.x1 == 0) return {0, 0, 0, 0};
@@ -545,19 +549,11 @@ ChangedArea FindChangedArea(const uint16_t* pixels)
 void WebPresent(const uint16_t* pixels)
 {
     if (!windowOpen || pixels == nullptr) return;
-    const ChangedArea area = FindChangedArea(pixels);
-    if (area.x0 < area.x1) {
-        const int width = area.x1 - area.x0;
-        for (int y = area.y0; y < area.y1; ++y) {
-            const int at = y * PageWidth + area.x0;
-            for (int i = at; i < at + width; ++i) {
-                rgbaPage[i] = colourOf[pixels[i]];
-                shownPage[i] = pixels[i];
-            }
-        }
-        pageShown = true;
-        WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage), area.x0, area.y0, width, area.y1 - area.y0);
-    }
+    const ChangedArea area = TakeChanges(pixels);
+    pageShown = true;
+    if (area.x0 < area.x1)
+        WebShowPixels(reinterpret_cast<const uint8_t*>(rgbaPage), area.x0, area.y0, area.x1 - area.x0,
+                      area.y1 - area.y0);
     RunDueTimer();
 }
 
