@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's speed next to the native game's.
 
-    bench/web/run.py [NATIVE_BUILD [WEB_BUILD]]
+    bench/web/run.py [NATIVE_BUILD [WEB_BUILD [OTHER_WEB_BUILD]]]
 
 1. The timedemo of a busy replay (level 95, 24 robots, bench/web/busy.keys),
    native and in headless Chromium (index.html?...&timedemo), ROUNDS times each
@@ -20,6 +20,13 @@
    SOUND=0 keeps it held, as a page nobody has touched does.
 The machine's load average is printed before and after: other load shows in
 every figure, so run it on a quiet machine, or read the medians.
+
+With OTHER_WEB_BUILD (say, a build of the commit before a change), step 2
+plays both builds at once, each in a browser of its own, and reads both over
+the same stretches. A virtual machine's speed drifts by a third in minutes,
+which swamps a difference of a tenth measured one build after the other;
+side by side, both see the same machine (each takes a tenth of one core of
+two). The median difference of the stretches is printed too.
 """
 import os
 import re
@@ -123,40 +130,56 @@ def browser_rates(browser, base):
     return lines
 
 
-def paced(browser, base, window):
-    browser.call('Page.navigate', {'url': base})
+def paced(browsers, bases, window, names):
+    """Plays the replay paced in each browser at once; prints each one's CPU."""
+    for browser, base in zip(browsers, bases):
+        browser.call('Page.navigate', {'url': base})
     time.sleep(WARMUP)
-    shares, total, frames, wall = [], {}, 0, 0.0
+    shares = [[] for _ in browsers]
+    totals = [{} for _ in browsers]
+    frames, wall = [0] * len(browsers), 0.0
     for _ in range(SAMPLES):
-        before, frames0, start = chromium_processes(browser.process.pid), browser.evaluate(FRAMES), time.time()
+        before = [chromium_processes(b.process.pid) for b in browsers]
+        frames0, start = [b.evaluate(FRAMES) for b in browsers], time.time()
         time.sleep(SAMPLE_SECONDS)
-        after, frames1, end = chromium_processes(browser.process.pid), browser.evaluate(FRAMES), time.time()
-        spent = cpu_between(before, after)
-        shares.append(100.0 * sum(spent.values()) / (end - start))
-        for kind, seconds in spent.items():
-            total[kind] = total.get(kind, 0.0) + seconds
-        frames += frames1 - frames0
+        after = [chromium_processes(b.process.pid) for b in browsers]
+        frames1, end = [b.evaluate(FRAMES) for b in browsers], time.time()
+        for i in range(len(browsers)):
+            spent = cpu_between(before[i], after[i])
+            shares[i].append(100.0 * sum(spent.values()) / (end - start))
+            for kind, seconds in spent.items():
+                totals[i][kind] = totals[i].get(kind, 0.0) + seconds
+            frames[i] += frames1[i] - frames0[i]
         wall += end - start
-    scale = browser.evaluate("Math.round(document.getElementById('canvas').getBoundingClientRect().width / 640)")
-    sound = browser.evaluate("Module.webAudio ? Module.webAudio.context.state : 'none'")
-    print('paced    %s window (scale %s, sound %s): Chromium used %.1f %% of a core (median of %d x %.0f s; '
-          'lowest %.1f, highest %.1f) at %.2f frames/s'
-          % (window, scale, sound, statistics.median(shares), SAMPLES, SAMPLE_SECONDS, min(shares), max(shares),
-             frames / wall))
-    print('           by process: ' + ', '.join('%s %.1f' % (kind, 100.0 * seconds / wall)
-                                              for kind, seconds in sorted(total.items(), key=lambda kv: -kv[1])
-                                              if seconds > 0))
+    for i, browser in enumerate(browsers):
+        scale = browser.evaluate("Math.round(document.getElementById('canvas').getBoundingClientRect().width / 640)")
+        sound = browser.evaluate("Module.webAudio ? Module.webAudio.context.state : 'none'")
+        print('paced    %s%s window (scale %s, sound %s): Chromium used %.1f %% of a core (median of %d x %.0f s; '
+              'lowest %.1f, highest %.1f) at %.2f frames/s'
+              % (names[i], window, scale, sound, statistics.median(shares[i]), SAMPLES, SAMPLE_SECONDS,
+                 min(shares[i]), max(shares[i]), frames[i] / wall))
+        print('           by process: ' + ', '.join('%s %.1f' % (kind, 100.0 * seconds / wall)
+                                                  for kind, seconds in sorted(totals[i].items(), key=lambda kv: -kv[1])
+                                                  if seconds > 0))
+    if len(browsers) == 2:
+        differences = [b - a for a, b in zip(shares[0], shares[1])]
+        print('           other minus this: median %+.1f points (each stretch: %s)'
+              % (statistics.median(differences), ' '.join('%+.1f' % d for d in differences)))
 
 
 def main():
     native_build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build'))
     web_build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'build-web'))
+    other_build = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     print('load     %s (1, 5, 15 min averages; the machine has %d cores)' % (load_average(), os.cpu_count()))
     native_lines = [native_rate(native_build) for _ in range(ROUNDS)]
     work = tempfile.mkdtemp(prefix='droidmaze-bench-web-')
     web_test.HERE = HERE  # the key script is served from here
-    server = web_test.start_server(web_build)
-    base = 'http://127.0.0.1:%d/index.html?no-title&level=%s&play=keys/busy.keys' % (server.server_address[1], LEVEL)
+    servers = [web_test.start_server(build) for build in [web_build] + ([other_build] if other_build else [])]
+    bases = ['http://127.0.0.1:%d/index.html?no-title&level=%s&play=keys/busy.keys' % (server.server_address[1], LEVEL)
+             for server in servers]
+    base = bases[0]
+    names = ['this ', 'other '] if other_build else ['']
     sound = ['--autoplay-policy=no-user-gesture-required'] if SOUND else []
     try:
         browser = start_browser(web_build, work, WINDOWS[0], [])
@@ -172,14 +195,19 @@ def main():
         page = statistics.median(fps_of(line) for line in browser_lines)
         print('ratio    native / browser = %.2f (medians %.1f / %.1f fps)' % (native / page, native, page))
         for window in WINDOWS:
-            browser = start_browser(web_build, work, window, sound)
+            browsers = []
             try:
-                paced(browser, base, window)
+                for i in range(len(servers)):
+                    os.makedirs(os.path.join(work, str(i)), exist_ok=True)
+                    browsers.append(start_browser(web_build, os.path.join(work, str(i)), window, sound))
+                paced(browsers, bases, window, names)
             finally:
-                browser.close()
+                for browser in browsers:
+                    browser.close()
     finally:
-        server.shutdown()
-        server.server_close()
+        for server in servers:
+            server.shutdown()
+            server.server_close()
     print('load     %s' % load_average())
 
 

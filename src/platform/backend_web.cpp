@@ -101,7 +101,7 @@ EM_JS(int, WebAudioOpen, (), {
         context.close();
         return 0;
     }
-    Module.webAudio = {context : context, end : 0};
+    Module.webAudio = {context : context, end : 0, playing : [], spare : {}};
     return 1;
 });
 
@@ -119,14 +119,24 @@ EM_JS(int, WebAudioRoom, (int ms, int leastMs), {
     var lead = 2 * block + Math.ceil(10 * perMs);
     if (audio.end < now + 128) audio.end = now + lead;
     if (audio.end - now >= lead + ms * perMs) return 0;
-    return Math.floor(now + lead + Math.max(ms, leastMs) * perMs - audio.end);
+    return Math.ceil((now + lead + Math.max(ms, leastMs) * perMs - audio.end) / 128) * 128;
 });
 
+// Buffers are used again once played, so that sound makes no garbage for the
+// page's collector (a new buffer a frame kept it busy): the queue asks for
+// whole render quanta (128 frames), so a few lengths serve all.
 EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames), {
     var audio = Module.webAudio;
     if (!audio) return;
     var context = audio.context;
-    var buffer = context.createBuffer(2, frames, context.sampleRate);
+    var played = Math.floor(context.currentTime * context.sampleRate);
+    while (audio.playing.length && audio.playing[0].end <= played) {
+        var done = audio.playing.shift();
+        var spares = audio.spare[done.buffer.length] || (audio.spare[done.buffer.length] = []);
+        if (spares.length < 4) spares.push(done.buffer);
+    }
+    var buffer = (audio.spare[frames] && audio.spare[frames].pop()) ||
+                 context.createBuffer(2, frames, context.sampleRate);
     var left = buffer.getChannelData(0);
     var right = buffer.getChannelData(1);
     var from = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * 2);
@@ -139,6 +149,7 @@ EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames), {
     source.connect(context.destination);
     source.start(audio.end / context.sampleRate);
     audio.end += frames;
+    audio.playing.push({buffer : buffer, end : audio.end});
 });
 
 EM_JS(void, WebAudioWake, (), {

@@ -46,21 +46,26 @@ SOUNDING_CASES = {'fight'}
 MOST_QUEUED_SECONDS = 0.3
 
 # Every buffer of sound the page queues: the output frame it starts on, its
-# length, the output's clock when it was queued, its loudest sample and the
-# rate. Recorded by wrapping Web Audio's own start(), so the page needs no
-# hook for it.
+# length, the output's clock when it was queued, its loudest sample, the rate,
+# and whether the buffer was filled again before the output had played it the
+# time before. Recorded by wrapping Web Audio's own start(), so the page needs
+# no hook for it.
 SOUND_TAP = """
 (function () {
   var queued = window.soundQueue = [];
+  var playedTo = new Map();
   var start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when) {
     var context = this.context, buffer = this.buffer, peak = 0;
+    var clock = Math.floor(context.currentTime * context.sampleRate);
+    var from = Math.round(when * context.sampleRate);
     for (var c = 0; c < buffer.numberOfChannels; ++c) {
       var data = buffer.getChannelData(c);
       for (var i = 0; i < data.length; ++i) peak = Math.max(peak, Math.abs(data[i]));
     }
-    queued.push([Math.round(when * context.sampleRate), buffer.length,
-                 Math.floor(context.currentTime * context.sampleRate), peak, context.sampleRate]);
+    var early = playedTo.has(buffer) && playedTo.get(buffer) > clock;
+    playedTo.set(buffer, from + buffer.length);
+    queued.push([from, buffer.length, clock, peak, context.sampleRate, early]);
     return start.apply(this, arguments);
   };
 })();
@@ -302,12 +307,15 @@ def check_sound(name, queued):
     """The page's sound queue as the output plays it: each buffer starts where
     the one before ends, or later after a stall (a gap of silence), never
     over it (two mixes at once) and never in the past; none is queued further
-    ahead than MOST_QUEUED_SECONDS. Returns the buffers and the gaps."""
+    ahead than MOST_QUEUED_SECONDS, and none is filled again while it still
+    plays. Returns the buffers and the gaps."""
     if not queued or len(queued) < 10:
         raise Failure('only %d buffers of sound were queued' % len(queued or []))
     rate = queued[0][4]
     gaps = 0
-    for before, (start, frames, clock, peak, _) in zip([None] + queued, queued):
+    for before, (start, frames, clock, peak, _, early) in zip([None] + queued, queued):
+        if early:
+            raise Failure('a buffer of sound was filled again before it had played')
         if start < clock:
             raise Failure('a buffer of sound was queued %d frames in the past' % (clock - start))
         if start + frames - clock > MOST_QUEUED_SECONDS * rate:
@@ -317,7 +325,7 @@ def check_sound(name, queued):
             if start < end:
                 raise Failure('a buffer of sound starts %d frames before the one before it ends' % (end - start))
             gaps += start > end
-    if name in SOUNDING_CASES and max(peak for _, _, _, peak, _ in queued) == 0:
+    if name in SOUNDING_CASES and max(entry[3] for entry in queued) == 0:
         raise Failure('the page played only silence')
     return len(queued), gaps
 
