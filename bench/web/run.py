@@ -26,7 +26,10 @@ plays both builds at once, each in a browser of its own, and reads both over
 the same stretches. A virtual machine's speed drifts by a third in minutes,
 which swamps a difference of a tenth measured one build after the other;
 side by side, both see the same machine (each takes a tenth of one core of
-two). The median difference of the stretches is printed too.
+two). The median difference of the stretches is printed too. The browser
+started first read about half a point higher on the machine this was written
+on, whichever build it played, so each window is played twice, the second
+time with the two browsers started the other way round.
 """
 import os
 import re
@@ -163,8 +166,8 @@ def paced(browsers, bases, window, names):
                                                   if seconds > 0))
     if len(browsers) == 2:
         differences = [b - a for a, b in zip(shares[0], shares[1])]
-        print('           other minus this: median %+.1f points (each stretch: %s)'
-              % (statistics.median(differences), ' '.join('%+.1f' % d for d in differences)))
+        print('           %sminus %s: median %+.1f points (each stretch: %s)'
+              % (names[1], names[0], statistics.median(differences), ' '.join('%+.1f' % d for d in differences)))
 
 
 def main():
@@ -194,16 +197,18 @@ def main():
         native = statistics.median(fps_of(line) for line in native_lines)
         page = statistics.median(fps_of(line) for line in browser_lines)
         print('ratio    native / browser = %.2f (medians %.1f / %.1f fps)' % (native / page, native, page))
+        orders = [[0, 1], [1, 0]] if other_build else [[0]]
         for window in WINDOWS:
-            browsers = []
-            try:
-                for i in range(len(servers)):
-                    os.makedirs(os.path.join(work, str(i)), exist_ok=True)
-                    browsers.append(start_browser(web_build, os.path.join(work, str(i)), window, sound))
-                paced(browsers, bases, window, names)
-            finally:
-                for browser in browsers:
-                    browser.close()
+            for order in orders:
+                browsers = []
+                try:
+                    for i in order:
+                        os.makedirs(os.path.join(work, str(i)), exist_ok=True)
+                        browsers.append(start_browser(web_build, os.path.join(work, str(i)), window, sound))
+                    paced(browsers, [bases[i] for i in order], window, [names[i] for i in order])
+                finally:
+                    for browser in browsers:
+                        browser.close()
     finally:
         for server in servers:
             server.shutdown()
