@@ -122,9 +122,9 @@ EM_JS(int, WebAudioRoom, (int ms, int leastMs), {
     return Math.ceil((now + lead + Math.max(ms, leastMs) * perMs - audio.end) / 128) * 128;
 });
 
-// Buffers are used again once played, so that sound makes no garbage for the
-// page's collector (a new buffer a frame kept it busy): the queue asks for
-// whole render quanta (128 frames), so a few lengths serve all.
+// Buffers are used again once played, so that the sound makes no garbage
+// for the page's collector: the queue asks for whole render quanta (128
+// frames), so a few lengths serve all.
 EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames), {
     var audio = Module.webAudio;
     if (!audio) return;
