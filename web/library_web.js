@@ -9,10 +9,8 @@ mergeInto(LibraryManager.library, {
   // that deep, so every frame came late. So each wait starts from a message:
   // a timer set while a message is handled is not nested, and the game wakes
   // in that timer's callback. The wait is worked out there, from the moment
-  // to wake at, so that neither the way to the message nor the whole
-  // milliseconds a timer counts in make the game wake a millisecond late;
-  // the tenth of a millisecond more covers a clock that browsers read
-  // coarsely. The runtime is kept alive while the game sleeps, as
+  // to wake at, so that the way to the message does not make the game wake
+  // late. The runtime is kept alive while the game sleeps, as
   // emscripten_sleep keeps it.
   WebWaitUntil__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop', '$callUserCallback'],
   WebWaitUntil: function(until) {
@@ -24,7 +22,7 @@ mergeInto(LibraryManager.library, {
         setTimeout(function() {
           runtimeKeepalivePop();
           callUserCallback(wakeUp);
-        }, Math.max(0, Math.ceil(until - performance.now() + 0.1)));
+        }, Math.max(0, Math.ceil(until - performance.now())));
       };
       channel.port2.postMessage(null);
     });

@@ -115,7 +115,7 @@ def cpu_between(before, after):
     return spent
 
 
-def start_browser(web_build, work, window, extra):
+def start_browser(work, window, extra):
     web_test.VIEW_WIDTH, web_test.VIEW_HEIGHT = (int(v) for v in window.split('x'))
     browser = web_test.Browser(os.path.join(work, 'profile-' + window), extra)
     browser.open_page()
@@ -185,7 +185,7 @@ def main():
     names = ['this ', 'other '] if other_build else ['']
     sound = ['--autoplay-policy=no-user-gesture-required'] if SOUND else []
     try:
-        browser = start_browser(web_build, work, WINDOWS[0], [])
+        browser = start_browser(work, WINDOWS[0], [])
         try:
             browser_lines = browser_rates(browser, base)
         finally:
@@ -204,7 +204,7 @@ def main():
                 try:
                     for i in order:
                         os.makedirs(os.path.join(work, str(i)), exist_ok=True)
-                        browsers.append(start_browser(web_build, os.path.join(work, str(i)), window, sound))
+                        browsers.append(start_browser(os.path.join(work, str(i)), window, sound))
                     paced(browsers, [bases[i] for i in order], window, [names[i] for i in order])
                 finally:
                     for browser in browsers:

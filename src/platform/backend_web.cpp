@@ -2,9 +2,9 @@
 // keyboard comes from the page's key events as DirectInput codes, the clock
 // is performance.now(). The browser gives the game no thread of its own: the
 // game runs on the page's only thread and hands it back in every sleep
-// (WebWait), which is when key events arrive, the canvas is shown
-// and the sound output asks for samples. So the kit's 60 Hz timer runs from
-// the sleeps and the other backend calls, on the same thread as the game.
+// (WebWaitUntil), which is when key events arrive and the canvas is shown;
+// the sound it mixes just before. So the kit's 60 Hz timer runs from the
+// sleeps and the other backend calls, on the same thread as the game.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -109,7 +109,7 @@ EM_JS(int, WebAudioOpen, (), {
 // and the lead; 0 while the output is held, or while the queue already lasts.
 // A queue that ran dry (the page stalled) starts again one lead ahead, with a
 // gap of silence rather than a buffer started late over the next one.
-EM_JS(int, WebAudioRoom, (int ms, int leastMs), {
+EM_JS(int, WebAudioRoom, (double ms, int leastMs), {
     var audio = Module.webAudio;
     if (!audio || audio.context.state !== 'running') return 0;
     var context = audio.context;
@@ -345,10 +345,10 @@ void AdvanceSilentAudio()
 }
 
 // What the output plays while the game sleeps for ms is mixed before it.
-void QueueSound(uint32_t ms)
+void QueueSound(double ms)
 {
     if (audioPull == nullptr || !audioConnected) return;
-    int frames = WebAudioRoom(int(ms), LeastQueueMs);
+    int frames = WebAudioRoom(ms, LeastQueueMs);
     if (frames <= 0) return;
     if (frames > MaxPullFrames) frames = MaxPullFrames;
     audioPull(pulledFrames, frames);
@@ -367,7 +367,7 @@ void WebSleep(uint32_t ms)
     const double until = std::floor(Now()) + ms;
     for (;;) {
         const double wake = std::min(until, Now() + LongestWaitMs);
-        QueueSound(uint32_t(std::ceil(std::max(0.0, wake - Now()))));
+        QueueSound(wake - Now());
         WebWaitUntil(clockStart + wake - WakeEarlyMs);
         while (Now() < wake) {
         }
